@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian packages (tools/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(SIMDJSON REQUIRED IMPORTED_TARGET simdjson)
+# Debian's BulletConfig.cmake gives relative paths; pkg-config is right.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+if(TARMAC_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+if(TARMAC_WINDOW)
+  find_package(SDL2 CONFIG REQUIRED)
+  set(OpenGL_GL_PREFERENCE GLVND)
+  find_package(OpenGL REQUIRED)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+endif()

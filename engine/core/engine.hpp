@@ -1,0 +1,181 @@
+#pragma once
+/// The engine host: the frame loop, clocks, scene loads and services behind the `Host` that behaviours see.
+/// The same loop runs headless (an explicit real delta per frame) and in a window.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_library.hpp"
+#include "engine/content/scene_lists.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "host/host.hpp"
+#include "host/launch_state.hpp"
+#include "host/ui.hpp"
+
+namespace tarmac {
+
+class LocalAdKit;
+
+/// Physics plugs in here; without it, ray casts hit nothing and only injected contacts happen.
+class PhysicsBackend {
+public:
+    virtual ~PhysicsBackend() = default;
+    /// A scene has been built and attached; bodies are made for its colliders.
+    virtual void sceneLoaded(World& world) = 0;
+    virtual void objectInstantiated(SceneObject& object) = 0;
+    /// One fixed step; contacts found are handed to `world.deliver` after it.
+    virtual void step(World& world, float dt) = 0;
+    virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t mask) = 0;
+};
+
+/// The frontend plugs in here to draw each frame (step 10 of the frame).
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    virtual void frameDone(class Engine& engine) = 0;
+};
+
+struct EngineServices {
+    std::unique_ptr<PrefsStore> prefs;
+    std::unique_ptr<LocalAdKit> ads;
+    std::unique_ptr<BrowserOpener> browser;
+    /// Called at every scene load, where a pause costs nothing (the store checkpoints its journal here).
+    std::function<void()> onSceneLoad;
+};
+
+struct RunningScene {
+    SceneSet set = SceneSet::OpenWorld;
+    SceneIndex index = -1;
+    std::string name;
+};
+
+class Engine final : public Host {
+public:
+    static constexpr double kFixedStep = 0.02;
+    /// A stalled window frame counts at most this much.
+    static constexpr double kMaxWindowDelta = 1.0 / 3.0;
+
+    Engine(ContentLibrary& content, SceneLists lists, Settings settings, std::unique_ptr<LaunchState> state,
+           EngineServices services, Diagnostics& diagnostics, std::uint64_t seed);
+    ~Engine() override;
+
+    /// Runs one frame with the given unscaled duration in seconds.
+    void frame(double realDelta);
+
+    // --- For the runner and the frontend ----------------------------------------------------------------------
+    World& world() { return world_; }
+    const RunningScene& scene() const { return scene_; }
+    SceneLists& sceneLists() { return lists_; }
+    Settings& settings() { return settings_; }
+    Trace& trace() { return trace_; }
+    LocalAdKit& localAds() { return *ads_; }
+    ContentLibrary& content() { return content_; }
+    const std::vector<std::string>& gameLog() const { return gameLog_; }
+    /// Host errors: faulty scene data met at run time, failed loads.
+    const std::vector<std::string>& hostErrors() const { return hostErrors_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
+    void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
+    /// Touches readable by behaviours from the next input step on.
+    void setTouches(std::vector<Touch> touches) { nextTouches_ = std::move(touches); }
+    void setScreenSize(Vec2 size) { screen_ = size; }
+    /// Queues a button press for the next input step; a non-interactable button ignores it.
+    void press(MenuButton& button);
+    /// Queues typed text for a text input and its confirmation.
+    void submit(TextInput& input, std::string text);
+    /// Applies a pending load now, outside a frame (for the runner's `load` command).
+    void applyPendingLoad();
+
+    // --- Host ---------------------------------------------------------------------------------------------------
+    float time() const override { return static_cast<float>(gameTime_); }
+    float realTime() const override { return static_cast<float>(realTime_); }
+    float deltaTime() const override { return static_cast<float>(deltaTime_); }
+    float timeScale() const override { return timeScale_; }
+    void setTimeScale(float scale) override { timeScale_ = scale < 0 ? 0 : scale; }
+    SceneIndex buildIndex() const override { return scene_.index; }
+    void loadScene(SceneSet set, SceneIndex index) override;
+    SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent) override;
+    void destroy(SceneObject& object, float delaySeconds) override;
+    Behaviour* findObjectOfType(std::type_index type) override;
+    int randomRange(int first, int last) override;
+    void log(std::string_view line) override;
+    PrefsStore& prefs() override { return *tracedPrefs_; }
+    AdKit& ads() override { return *tracedAds_; }
+    BrowserOpener& browser() override { return *tracedBrowser_; }
+    std::string_view setting(std::string_view key) const override { return settings_.get(key); }
+    LaunchState& launchState() override { return *state_; }
+    void setAudioPaused(bool paused) override { audioPaused_ = paused; }
+    bool audioPaused() const override { return audioPaused_; }
+    void soundPlayed(SoundSource& sound) override;
+    void soundStopped(SoundSource& sound) override;
+    std::span<const Touch> touches() const override { return touches_; }
+    Vec2 screenSize() const override { return screen_; }
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t mask) override;
+    HandlingPreset handlingPreset() const override { return preset_; }
+    void setHandlingPreset(HandlingPreset preset) override;
+
+    /// The registry class of a behaviour type, or nullptr.
+    const ClassInfo* classOf(std::type_index type) const { return content_.registry().find(type); }
+    /// Reports faulty data met at run time: one line in the host errors and the diagnostics.
+    void hostError(std::string line);
+
+private:
+    struct PendingLoad {
+        SceneSet set;
+        SceneIndex index;
+    };
+    struct PendingPress {
+        Handle<MenuButton> button;
+    };
+    struct PendingSubmit {
+        Handle<TextInput> input;
+        std::string text;
+    };
+    class TracedPrefs;
+    class TracedAds;
+    class TracedBrowser;
+
+    void performLoad(PendingLoad load);
+    void deliverInput();
+    void reportFault(const Behaviour& b, std::string_view callback, std::string_view what);
+
+    ContentLibrary& content_;
+    SceneLists lists_;
+    Settings settings_;
+    std::unique_ptr<LaunchState> state_;
+    Diagnostics& diagnostics_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<LocalAdKit> ads_;
+    std::unique_ptr<BrowserOpener> browser_;
+    std::unique_ptr<PrefsStore> tracedPrefs_;
+    std::unique_ptr<AdKit> tracedAds_;
+    std::unique_ptr<BrowserOpener> tracedBrowser_;
+    Trace trace_;
+    World world_;
+    std::function<void()> onSceneLoad_;
+    RunningScene scene_;
+    std::optional<PendingLoad> pendingLoad_;
+    std::vector<PendingPress> presses_;
+    std::vector<PendingSubmit> submits_;
+    std::vector<Touch> touches_, nextTouches_;
+    Vec2 screen_{1280, 720};
+    std::vector<std::string> gameLog_;
+    std::vector<std::string> hostErrors_;
+    PhysicsBackend* physics_ = nullptr;
+    FrameObserver* observer_ = nullptr;
+    std::mt19937_64 random_;
+    double gameTime_ = 0, realTime_ = 0, deltaTime_ = 0, fixedAccumulator_ = 0;
+    float timeScale_ = 1;
+    bool audioPaused_ = false;
+    HandlingPreset preset_ = HandlingPreset::Simulator;
+    std::uint64_t frameCount_ = 0;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,37 @@
+#include "engine/core/launch.hpp"
+
+#include "engine/services/local_ad_kit.hpp"
+#include "engine/services/sqlite_prefs_store.hpp"
+#include "engine/services/xdg_browser_opener.hpp"
+
+namespace tarmac {
+
+std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchOptions& options,
+                                       Diagnostics& diagnostics, LoadReport& report) {
+    auto launch = std::unique_ptr<Launch>(new Launch);
+    launch->content_ = std::make_unique<ContentLibrary>(options.contentRoot, *game.registry);
+
+    SceneLists lists;
+    Settings settings;
+    lists.load(options.contentRoot / "scenes.json", report);
+    settings.load(options.contentRoot / "settings.json", report);
+    if (!report.ok()) return nullptr;
+    for (const auto& [key, value] : options.settings) settings.set(key, value);
+
+    std::string prefsPath = options.prefsPath.empty() ? SqlitePrefsStore::defaultPath(diagnostics) : options.prefsPath;
+    auto prefs = SqlitePrefsStore::open(prefsPath, diagnostics);
+    SqlitePrefsStore* store = prefs.get();
+
+    EngineServices services;
+    services.prefs = std::move(prefs);
+    services.ads = std::make_unique<LocalAdKit>(
+        AdKitDelays{settings.number("ads.initDelay", 1.0), settings.number("ads.readyDelay", 2.0)});
+    services.browser = options.browser ? options.browser() : std::make_unique<XdgBrowserOpener>(diagnostics);
+    services.onSceneLoad = [store] { store->checkpoint(); };
+
+    launch->engine_ = std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings),
+                                               game.makeState(), std::move(services), diagnostics, options.seed);
+    return launch;
+}
+
+}  // namespace tarmac

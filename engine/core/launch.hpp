@@ -1,0 +1,44 @@
+#pragma once
+/// One launch of the game: the content, the services and the engine, put together from options.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace tarmac {
+
+struct LaunchOptions {
+    std::filesystem::path contentRoot = "content";
+    /// The saved store: empty for the default file, ":memory:" for none.
+    std::string prefsPath;
+    std::uint64_t seed = 1;
+    /// `--set key=value` overrides of content/settings.json.
+    std::vector<std::pair<std::string, std::string>> settings;
+    /// Replace the browser opener (tests use a recorder).
+    std::function<std::unique_ptr<BrowserOpener>()> browser;
+};
+
+/// What the game provides to every launch: its classes and a fresh cross-scene record.
+struct GameDefinition {
+    const ClassRegistry* registry = nullptr;
+    std::function<std::unique_ptr<LaunchState>()> makeState;
+};
+
+class Launch {
+public:
+    /// Builds a launch; on bad content returns nullptr with the errors in `report`.
+    static std::unique_ptr<Launch> create(const GameDefinition& game, const LaunchOptions& options,
+                                          Diagnostics& diagnostics, LoadReport& report);
+    Engine& engine() { return *engine_; }
+    ContentLibrary& content() { return *content_; }
+
+private:
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace tarmac

@@ -1,0 +1,374 @@
+#include "engine/services/sqlite_prefs_store.hpp"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace tarmac {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kNotSaved = "progress of this launch will not be saved";
+/// A second copy of the game may hold the write lock for a moment; waiting longer would stall a frame.
+constexpr int kBusyTimeoutMs = 50;
+constexpr std::size_t kMaxKeyShown = 40;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+/// Why a file could not become the store. `NotAStore` files are moved aside; `Unusable` ones are left alone,
+/// since nothing says their content is bad (no permission, a folder, locked by another program).
+enum class Verdict { NotAStore, Unusable };
+
+struct Problem {
+    Verdict verdict;
+    std::string reason;
+};
+
+using Rows = std::vector<std::pair<std::string, std::int32_t>>;
+
+struct Opened {
+    Db db;
+    Statement upsert;
+    Rows rows;
+};
+
+Problem sqliteProblem(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotAStore : Verdict::Unusable;
+    return {verdict, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+std::optional<Problem> run(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return sqliteProblem(db, rc);
+    return std::nullopt;
+}
+
+std::optional<Problem> prepare(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    if (rc != SQLITE_OK) return sqliteProblem(db, rc);
+    return std::nullopt;
+}
+
+bool sameName(const unsigned char* text, const char* expected) {
+    return text != nullptr && strcasecmp(reinterpret_cast<const char*>(text), expected) == 0;
+}
+
+/// The store file may come from anywhere, so it gets SQLite's settings for untrusted databases; a valid store
+/// needs no triggers or views.
+void configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+}
+
+std::optional<Problem> checkIntegrity(sqlite3* db) {
+    Statement check;
+    if (auto problem = prepare(db, "PRAGMA quick_check(1)", check)) return problem;
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return sqliteProblem(db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+    const auto* verdict = sqlite3_column_text(check.get(), 0);
+    if (!sameName(verdict, "ok")) {
+        return Problem{Verdict::NotAStore, "damaged: " + printable(verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "")};
+    }
+    return std::nullopt;
+}
+
+/// Sets `hasPrefs` when the prefs table is there; a file with neither prefs nor other tables is a fresh store.
+std::optional<Problem> checkTables(sqlite3* db, bool& hasPrefs) {
+    Statement tables;
+    if (auto problem = prepare(db, R"(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')", tables)) {
+        return problem;
+    }
+    hasPrefs = false;
+    bool hasOthers = false;
+    int rc;
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        if (sameName(sqlite3_column_text(tables.get(), 1), "prefs")) {
+            if (!sameName(sqlite3_column_text(tables.get(), 0), "table")) {
+                return Problem{Verdict::NotAStore, "its prefs entry is not a table"};
+            }
+            hasPrefs = true;
+        } else {
+            hasOthers = true;
+        }
+    }
+    if (rc != SQLITE_DONE) return sqliteProblem(db, rc);
+    if (!hasPrefs && hasOthers) return Problem{Verdict::NotAStore, "it holds other tables and no prefs table"};
+    return std::nullopt;
+}
+
+std::optional<Problem> checkColumns(sqlite3* db) {
+    const Problem wrongShape{Verdict::NotAStore,
+                             "its prefs table is not (key TEXT PRIMARY KEY, value INTEGER NOT NULL)"};
+    Statement columns;
+    if (auto problem = prepare(db, "PRAGMA main.table_xinfo(prefs)", columns)) return problem;
+    // Columns of table_xinfo: cid, name, type, notnull, dflt_value, pk, hidden.
+    int count = 0;
+    bool keyOk = false;
+    bool valueOk = false;
+    int rc;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        ++count;
+        const auto* name = sqlite3_column_text(columns.get(), 1);
+        const auto* type = sqlite3_column_text(columns.get(), 2);
+        const int notNull = sqlite3_column_int(columns.get(), 3);
+        const int primaryKey = sqlite3_column_int(columns.get(), 5);
+        const int hidden = sqlite3_column_int(columns.get(), 6);
+        if (hidden != 0) continue;
+        if (sameName(name, "key")) keyOk = sameName(type, "TEXT") && primaryKey == 1;
+        if (sameName(name, "value")) valueOk = sameName(type, "INTEGER") && notNull == 1 && primaryKey == 0;
+    }
+    if (rc != SQLITE_DONE) return sqliteProblem(db, rc);
+    if (count != 2 || !keyOk || !valueOk) return wrongShape;
+    // Keys are case-sensitive: a NOCASE key column would merge "Coins" and "coins".
+    const char* collation = nullptr;
+    rc = sqlite3_table_column_metadata(db, "main", "prefs", "key", nullptr, &collation, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return sqliteProblem(db, rc);
+    if (collation == nullptr || strcasecmp(collation, "BINARY") != 0) return wrongShape;
+    return std::nullopt;
+}
+
+std::optional<Problem> readRows(sqlite3* db, Rows& rows) {
+    Statement select;
+    if (auto problem = prepare(db, "SELECT key, value FROM prefs", select)) return problem;
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) {
+            return Problem{Verdict::NotAStore, "its prefs table holds a key that is not text"};
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+        if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) {
+            return Problem{Verdict::NotAStore, "key \"" + printable(key, kMaxKeyShown) + "\" holds a value that is not an integer"};
+        }
+        const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            return Problem{Verdict::NotAStore, "key \"" + printable(key, kMaxKeyShown) + "\" holds a value beyond 32 bits"};
+        }
+        rows.emplace_back(std::move(key), static_cast<std::int32_t>(value));
+    }
+    if (rc != SQLITE_DONE) return sqliteProblem(db, rc);
+    return std::nullopt;
+}
+
+/// Opens `path`, checks that it is a store (or empty) and reads it. Changes nothing in the file before it has
+/// passed, so a file that fails is moved aside as it was.
+std::optional<Problem> openStore(const std::string& path, Opened& opened) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    opened.db.reset(raw);
+    if (rc != SQLITE_OK) return sqliteProblem(raw, rc);
+    sqlite3* db = raw;
+    configure(db);
+
+    bool hasPrefs = false;
+    if (auto problem = checkIntegrity(db)) return problem;
+    if (auto problem = checkTables(db, hasPrefs)) return problem;
+    if (hasPrefs) {
+        if (auto problem = checkColumns(db)) return problem;
+        if (auto problem = readRows(db, opened.rows)) return problem;
+    }
+    // A read-only file cannot switch to WAL; its writes then fail and are reported as such.
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (auto problem = run(db, "PRAGMA synchronous = NORMAL")) return problem;
+    if (auto problem = run(db, "PRAGMA wal_autocheckpoint = 0")) return problem;
+    if (!hasPrefs) {
+        if (auto problem = run(db, kCreateTable)) return problem;
+    }
+    return prepare(db, kUpsert, opened.upsert);
+}
+
+bool exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+}
+
+/// Moves the file and its journals aside. A WAL left behind would be replayed into the fresh store, so a
+/// journal that cannot be moved stops the move.
+std::optional<std::string> moveAside(const std::string& path, const std::string& aside) {
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) return error.message();
+    for (const char* journal : {"-wal", "-journal"}) {
+        if (!exists(path + journal)) continue;
+        fs::rename(path + journal, aside + journal, error);
+        if (error) return "its " + std::string(journal + 1) + " file stayed: " + error.message();
+    }
+    fs::remove(path + "-shm", error);
+    return std::nullopt;
+}
+
+const char* homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::string& path, Diagnostics& diagnostics) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, diagnostics));
+    Opened opened;
+    std::optional<Problem> problem = openStore(path, opened);
+    if (problem && problem->verdict == Verdict::NotAStore && path != ":memory:") {
+        opened = {};
+        const std::string aside = asidePath(path, std::time(nullptr));
+        if (auto error = moveAside(path, aside)) {
+            diagnostics.error("prefs: " + path + " is not a valid store (" + problem->reason +
+                              ") and could not be moved aside (" + *error + "); " + kNotSaved);
+            return store;
+        }
+        diagnostics.error("prefs: " + path + " is not a valid store (" + problem->reason + "); moved it to " + aside +
+                          " and started a fresh store");
+        problem = openStore(path, opened);
+    }
+    if (problem) {
+        diagnostics.error("prefs: cannot use " + path + " (" + problem->reason + "); " + kNotSaved);
+        return store;
+    }
+    store->db_ = opened.db.release();
+    store->upsert_ = opened.upsert.release();
+    store->values_.reserve(opened.rows.size());
+    for (auto& [key, value] : opened.rows) store->values_.emplace(std::move(key), value);
+    return store;
+}
+
+std::string SqlitePrefsStore::defaultPath(Diagnostics& diagnostics) {
+    fs::path base;
+    // Relative values of XDG_DATA_HOME are invalid and are ignored.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
+        base = dataHome;
+    } else if (const char* home = homeFolder()) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        diagnostics.error(std::string("prefs: there is no home folder for the saved store; ") + kNotSaved);
+        return ":memory:";
+    }
+    const fs::path folder = base / "tarmac";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        diagnostics.error("prefs: cannot create " + folder.string() + " (" + error.message() + "); " + kNotSaved);
+        return ":memory:";
+    }
+    return (folder / "prefs.sqlite3").string();
+}
+
+std::string SqlitePrefsStore::asidePath(const std::string& path, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string candidate = base;
+    for (int counter = 2; exists(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+    return candidate;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    if (!unsaved_.empty() && !saveUnsaved()) {
+        diagnostics_.error("prefs: " + std::to_string(unsaved_.size()) + " values were not saved to " + path_ + " (" +
+                           lastError_ + ")");
+    }
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+}
+
+std::int32_t SqlitePrefsStore::getInt(std::string_view key) const {
+    const auto found = values_.find(key);
+    return found != values_.end() ? found->second : 0;
+}
+
+void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        found = values_.emplace(std::string(key), value).first;
+    } else {
+        found->second = value;
+    }
+    if (db_ == nullptr) return;
+    const std::string* stored = &found->first;
+    if (unsaved_.empty()) {
+        if (upsert(*stored, value)) return;
+        unsaved_.push_back(stored);
+        diagnostics_.error("prefs: cannot save to " + path_ + " (" + lastError_ +
+                           "); keeping values in memory and trying again at the next write");
+        return;
+    }
+    if (std::find(unsaved_.begin(), unsaved_.end(), stored) == unsaved_.end()) unsaved_.push_back(stored);
+    const std::size_t count = unsaved_.size();
+    if (saveUnsaved()) {
+        diagnostics_.warning("prefs: saving to " + path_ + " works again; wrote " + std::to_string(count) +
+                             " waiting values");
+    }
+}
+
+void SqlitePrefsStore::checkpoint() {
+    if (db_ == nullptr) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
+    if (failed && !checkpointFailing_) {
+        diagnostics_.warning("prefs: checkpoint of " + path_ + " failed (" + sqlite3_errmsg(db_) +
+                             "); saved values stay in its WAL file");
+    }
+    checkpointFailing_ = failed;
+}
+
+bool SqlitePrefsStore::upsert(std::string_view key, std::int32_t value) {
+    // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
+    const char* text = key.data() != nullptr ? key.data() : "";
+    sqlite3_bind_text(upsert_, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    const int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+bool SqlitePrefsStore::saveUnsaved() {
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    for (const std::string* key : unsaved_) {
+        ok = ok && upsert(*key, values_.find(*key)->second);
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    if (!ok) {
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
+}  // namespace tarmac

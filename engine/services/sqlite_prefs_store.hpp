@@ -1,0 +1,86 @@
+#pragma once
+/// The saved store: a SQLite file with one table `prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`.
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/services/diagnostics.hpp"
+#include "host/services.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tarmac {
+
+/// Reads come from an in-memory copy; every write is committed at once in WAL mode with synchronous=NORMAL,
+/// which survives a crash of the game (not a power cut before the next checkpoint).
+///
+/// SQLite's automatic checkpoint is off, so no write ever pays for one: the engine calls `checkpoint()` at each
+/// scene load. A write that fails is reported once per run of failures, the value stays in memory, and every
+/// key still unsaved is written again with the next write.
+class SqlitePrefsStore final : public PrefsStore {
+public:
+    /// Opens or creates the store at `path` (`:memory:` for one that lives only as long as the object). Never
+    /// fails and never throws: a file that is not a valid store is moved aside to `asidePath()` and replaced by
+    /// a fresh one; a file that cannot be used at all (no permission, a folder, locked) is left alone and the
+    /// store keeps values in memory only. Either case is reported in one line. `diagnostics` must outlive the
+    /// store.
+    static std::unique_ptr<SqlitePrefsStore> open(const std::string& path, Diagnostics& diagnostics);
+
+    /// `$XDG_DATA_HOME/tarmac/prefs.sqlite3`, else `~/.local/share/tarmac/prefs.sqlite3`; creates the folder.
+    /// Gives `:memory:` after reporting a line when there is no home folder or the folder cannot be created.
+    static std::string defaultPath(Diagnostics& diagnostics);
+
+    /// Where an invalid store at `path` goes: `<path>.corrupt-YYYYmmdd-HHMMSS` in local time, with `-2`, `-3`
+    /// ... appended while that name is taken.
+    static std::string asidePath(const std::string& path, std::time_t when);
+
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+    /// Makes a last attempt at keys still unsaved, and reports them if that fails too.
+    ~SqlitePrefsStore() override;
+
+    std::int32_t getInt(std::string_view key) const override;
+    void setInt(std::string_view key, std::int32_t value) override;
+
+    /// Copies committed writes from the WAL into the main file without waiting for readers (PASSIVE).
+    void checkpoint();
+
+    /// False when the file could not be used and values live in memory only.
+    bool persistent() const { return db_ != nullptr; }
+    /// Keys whose last write failed and that wait for the next write.
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+    const std::string& path() const { return path_; }
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using Values = std::unordered_map<std::string, std::int32_t, KeyHash, std::equal_to<>>;
+
+    SqlitePrefsStore(std::string path, Diagnostics& diagnostics) : path_(std::move(path)), diagnostics_(diagnostics) {}
+
+    bool upsert(std::string_view key, std::int32_t value);
+    /// Writes every unsaved key in one transaction.
+    bool saveUnsaved();
+
+    std::string path_;
+    Diagnostics& diagnostics_;
+    Values values_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    /// Keys of `values_` (which never loses a key, so the pointers stay valid) not yet in the file. A run of
+    /// failures lasts while it is not empty, and is reported when it starts.
+    std::vector<const std::string*> unsaved_;
+    std::string lastError_;
+    bool checkpointFailing_ = false;
+};
+
+}  // namespace tarmac

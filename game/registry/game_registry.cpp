@@ -1,0 +1,29 @@
+#include "game/registry/game_registry.hpp"
+
+#include "game/menus/menu_controller.hpp"
+#include "game/state/cross_scene_state.hpp"
+
+namespace tarmac {
+
+namespace {
+/// Each class describes its own fields and operations; the registry lists them once, in Update order.
+template <class T>
+void add(ClassRegistry& r, const char* name) {
+    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
+}
+
+ClassRegistry build() {
+    ClassRegistry r;
+    add<MenuController>(r, "MenuController");
+    return r;
+}
+}  // namespace
+
+const ClassRegistry& gameRegistry() {
+    static const ClassRegistry registry = build();
+    return registry;
+}
+
+std::unique_ptr<LaunchState> makeLaunchState() { return std::make_unique<CrossSceneState>(); }
+
+}  // namespace tarmac

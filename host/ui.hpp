@@ -1,0 +1,72 @@
+#pragma once
+/// The on-screen interface kit: labels, buttons and text entry fields.
+#include <string>
+
+#include "host/component.hpp"
+#include "host/math.hpp"
+
+namespace tarmac {
+
+struct OperationInfo;
+
+/// Where an on-screen element sits: an anchor on the screen (0..1 from the bottom left), an offset from it and a
+/// size, both in pixels at 720p.
+struct UiRect {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset;
+    Vec2 size{160, 48};
+};
+
+class TextLabel final : public Part {
+public:
+    static constexpr const char* kKind = "label";
+    const char* kind() const override { return kKind; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+
+    UiRect rect;
+    float fontSize = 24;
+
+private:
+    std::string text_;
+};
+
+/// A button calls one operation of one behaviour when pressed, unless it is not interactable.
+class MenuButton final : public Part {
+public:
+    static constexpr const char* kKind = "button";
+    const char* kind() const override { return kKind; }
+
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+
+    UiRect rect;
+    std::string caption;
+    Handle<Behaviour> target;
+    const OperationInfo* operation = nullptr;
+
+private:
+    bool interactable_ = true;
+};
+
+/// A text entry field; confirming it may call an operation.
+class TextInput final : public Part {
+public:
+    static constexpr const char* kKind = "input";
+    const char* kind() const override { return kKind; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+
+    UiRect rect;
+    std::string placeholder;
+    int maxLength = 16;
+    Handle<Behaviour> target;
+    const OperationInfo* onSubmit = nullptr;
+
+private:
+    std::string text_;
+};
+
+}  // namespace tarmac

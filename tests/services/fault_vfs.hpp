@@ -1,0 +1,29 @@
+#pragma once
+/// Faults of the file system under SQLite, for the store's failure paths. The tests run as any user, root
+/// included, so a read-only file or a full disk cannot be made with permissions.
+
+namespace tarmac::test {
+
+enum class Fault {
+    None,
+    /// Every write to a file fails as on a full disk.
+    FailWrites,
+    /// The main database file opens read-only, as a file without write permission does.
+    ReadOnly,
+    /// The main database file cannot be opened at all.
+    FailOpen,
+};
+
+/// While it lives, SQLite's default file system passes through it to the real one and injects `fault`.
+/// Connections opened under it must be closed before it goes.
+class FaultVfs {
+public:
+    FaultVfs();
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+    ~FaultVfs();
+
+    void set(Fault fault);
+};
+
+}  // namespace tarmac::test

@@ -1,0 +1,396 @@
+#include "engine/services/sqlite_prefs_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.hpp"
+#include "fault_vfs.hpp"
+#include "temp_dir.hpp"
+
+namespace tarmac {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Fault;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// Runs SQL on the file through a connection of its own, as another program would.
+void runSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+/// The value of `key` as another connection reads it from the file, or nothing when there is none.
+std::optional<std::int64_t> valueInFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::int64_t> value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+std::vector<fs::path> asideFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class PrefsStoreFile : public ::testing::Test {
+protected:
+    std::unique_ptr<SqlitePrefsStore> open() { return SqlitePrefsStore::open(path, diagnostics); }
+
+    test::TempDir dir;
+    std::string path = dir.file("prefs.sqlite3");
+    RecordingDiagnostics diagnostics;
+};
+
+TEST_F(PrefsStoreFile, ValuesSurviveReopening) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    {
+        auto store = open();
+        EXPECT_TRUE(store->persistent());
+        store->setInt("Coins", 500);
+        store->setInt("coins", 7);
+        store->setInt("points", -140);
+        store->setInt("BestDistance", kMax);
+        store->setInt("lowest", kMin);
+        store->setInt("", 3);
+        store->setInt("Coins", 650);
+        EXPECT_EQ(store->getInt("Coins"), 650);
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("Coins"), 650);
+    EXPECT_EQ(store->getInt("coins"), 7);
+    EXPECT_EQ(store->getInt("points"), -140);
+    EXPECT_EQ(store->getInt("BestDistance"), kMax);
+    EXPECT_EQ(store->getInt("lowest"), kMin);
+    EXPECT_EQ(store->getInt(""), 3);
+    EXPECT_EQ(store->getInt("gamecounter"), 0);
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+TEST_F(PrefsStoreFile, EachWriteIsInTheFileAtOnce) {
+    auto store = open();
+    store->setInt("gamecounter", 1);
+    EXPECT_EQ(valueInFile(path, "gamecounter"), 1);
+    store->setInt("gamecounter", 2);
+    EXPECT_EQ(valueInFile(path, "gamecounter"), 2);
+}
+
+TEST_F(PrefsStoreFile, OnlyCheckpointMovesWritesIntoTheMainFile) {
+    auto store = open();
+    // More frames than SQLite's automatic checkpoint would let pile up (1000 pages).
+    constexpr int kWrites = 1100;
+    for (int i = 1; i <= kWrites; ++i) store->setInt("TotalDistance", i);
+    const std::string copy = dir.file("main-file-only.sqlite3");
+
+    fs::copy_file(path, copy);
+    EXPECT_EQ(valueInFile(copy, "TotalDistance"), std::nullopt);
+
+    store->checkpoint();
+    fs::remove(copy);
+    fs::copy_file(path, copy);
+    EXPECT_EQ(valueInFile(copy, "TotalDistance"), kWrites);
+}
+
+TEST_F(PrefsStoreFile, InMemoryStoreTouchesNoFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        auto store = SqlitePrefsStore::open(":memory:", diagnostics);
+        store->setInt("Coins", 500);
+        EXPECT_EQ(store->getInt("Coins"), 500);
+        EXPECT_EQ(store->getInt("points"), 0);
+        store->checkpoint();
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    fs::current_path(before);
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+TEST_F(PrefsStoreFile, KnownKeysAreReadAndWrittenWithoutAllocating) {
+    auto store = open();
+    store->setInt("Coins", 1);
+    store->setInt("points", 1);
+    const std::size_t before = test::allocationCount();
+    std::int32_t sum = 0;
+    for (std::int32_t i = 0; i < 100; ++i) {
+        store->setInt("Coins", i);
+        sum += store->getInt("Coins") + store->getInt("points") + store->getInt("never written");
+    }
+    EXPECT_EQ(test::allocationCount(), before);
+    EXPECT_EQ(sum, 99 * 100 / 2 + 100);
+}
+
+struct InvalidFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+void randomBytes(const std::string& path) {
+    std::mt19937 random(7);
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    writeBytes(path, bytes);
+}
+
+void damagedStore(const std::string& path) {
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    for (int i = 0; i < 300; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+    runSql(path, sql);
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    // Scribble over the second page, a b-tree page of the table or its index.
+    for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(i * 31);
+    writeBytes(path, bytes);
+}
+
+const InvalidFile kInvalidFiles[] = {
+    {"random bytes", randomBytes},
+    {"damaged store", damagedStore},
+    {"foreign SQLite file",
+     [](const std::string& path) { runSql(path, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
+    {"text value",
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Coins', 'lots');");
+     }},
+    {"value beyond 32 bits",
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Coins', 5000000000);");
+     }},
+    {"real values", [](const std::string& path) { runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL);"); }},
+    {"caseless keys",
+     [](const std::string& path) { runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE, value INTEGER NOT NULL);"); }},
+    {"prefs is a view", [](const std::string& path) { runSql(path, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 1 AS value;"); }},
+};
+
+TEST_F(PrefsStoreFile, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
+    for (const InvalidFile& invalid : kInvalidFiles) {
+        SCOPED_TRACE(invalid.name);
+        test::TempDir caseDir;
+        const std::string casePath = caseDir.file("prefs.sqlite3");
+        invalid.make(casePath);
+        const std::string original = readBytes(casePath);
+        diagnostics.lines.clear();
+        {
+            auto store = SqlitePrefsStore::open(casePath, diagnostics);
+            EXPECT_TRUE(store->persistent());
+            EXPECT_EQ(store->getInt("Coins"), 0);
+            store->setInt("Coins", 500);
+        }
+        const auto aside = asideFiles(caseDir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0].string()), original);
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_EQ(diagnostics.lines[0].severity, DiagnosticSeverity::Error);
+        EXPECT_NE(diagnostics.lines[0].text.find(casePath), std::string::npos) << diagnostics.lines[0].text;
+        EXPECT_NE(diagnostics.lines[0].text.find(aside[0].string()), std::string::npos) << diagnostics.lines[0].text;
+
+        auto reopened = SqlitePrefsStore::open(casePath, diagnostics);
+        EXPECT_EQ(reopened->getInt("Coins"), 500);
+        EXPECT_EQ(diagnostics.lines.size(), 1u);
+    }
+}
+
+TEST_F(PrefsStoreFile, StaleWalOfAnInvalidFileGoesAsideWithIt) {
+    randomBytes(path);
+    writeBytes(path + "-wal", "left over");
+    EXPECT_EQ(open()->getInt("Coins"), 0);
+    const auto aside = asideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 2u);
+    const fs::path& wal = aside[0].string().ends_with("-wal") ? aside[0] : aside[1];
+    EXPECT_EQ(readBytes(wal.string()), "left over");
+}
+
+TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite3");
+    const std::time_t when = 1700000000;
+    const std::string first = SqlitePrefsStore::asidePath(path, when);
+    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}"))) << first;
+    writeBytes(first, "x");
+    EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-2");
+    writeBytes(first + "-2", "x");
+    EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-3");
+}
+
+/// Puts SQLite's file system under test control for the test's lifetime.
+class PrefsStoreFaults : public PrefsStoreFile {
+protected:
+    test::FaultVfs vfs;
+};
+
+TEST_F(PrefsStoreFaults, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {
+    const auto folderAtPath = [&] { fs::create_directory(path); };
+    const auto unopenableStore = [&] {
+        SqlitePrefsStore::open(path, diagnostics)->setInt("Coins", 5);
+        vfs.set(Fault::FailOpen);
+    };
+    for (const auto& [name, make] : {std::pair{"folder at the path", std::function<void()>(folderAtPath)},
+                                     std::pair{"open fails", std::function<void()>(unopenableStore)}}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(path);
+        vfs.set(Fault::None);
+        make();
+        diagnostics.lines.clear();
+        {
+            auto store = open();
+            EXPECT_FALSE(store->persistent());
+            store->setInt("Coins", 9);
+            EXPECT_EQ(store->getInt("Coins"), 9);
+        }
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_NE(diagnostics.lines[0].text.find(path), std::string::npos) << diagnostics.lines[0].text;
+        EXPECT_TRUE(asideFiles(dir.path()).empty());
+    }
+    vfs.set(Fault::None);
+    EXPECT_EQ(open()->getInt("Coins"), 5);
+}
+
+TEST_F(PrefsStoreFaults, ReadOnlyFileIsReadAndItsWritesAreReportedOnce) {
+    open()->setInt("Coins", 5);
+    vfs.set(Fault::ReadOnly);
+    {
+        auto store = open();
+        EXPECT_EQ(store->getInt("Coins"), 5);
+        store->setInt("Coins", 6);
+        store->setInt("points", 1);
+        store->setInt("Coins", 7);
+        EXPECT_EQ(store->getInt("Coins"), 7);
+        EXPECT_EQ(store->unsavedCount(), 2u);
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_NE(diagnostics.lines[0].text.find(path), std::string::npos) << diagnostics.lines[0].text;
+    }
+    // Closing makes a last attempt and says what was lost.
+    ASSERT_EQ(diagnostics.lines.size(), 2u);
+    EXPECT_NE(diagnostics.lines[1].text.find("2 values were not saved"), std::string::npos) << diagnostics.lines[1].text;
+    vfs.set(Fault::None);
+    EXPECT_EQ(open()->getInt("Coins"), 5);
+    EXPECT_TRUE(asideFiles(dir.path()).empty());
+}
+
+TEST_F(PrefsStoreFaults, FailedWritesAreRetriedWithTheNextWrite) {
+    {
+        auto store = open();
+        store->setInt("a", 1);
+        for (int episode = 0; episode < 2; ++episode) {
+            vfs.set(Fault::FailWrites);
+            store->setInt("a", 2);
+            store->setInt("b", 3 + episode);
+            EXPECT_EQ(store->getInt("b"), 3 + episode);
+            EXPECT_EQ(store->unsavedCount(), 2u);
+            vfs.set(Fault::None);
+            store->setInt("c", 4);
+            EXPECT_EQ(store->unsavedCount(), 0u);
+            EXPECT_EQ(valueInFile(path, "b"), 3 + episode);
+        }
+    }
+    // Each run of failures: one error when it starts, one warning when saving works again.
+    ASSERT_EQ(diagnostics.lines.size(), 4u);
+    EXPECT_EQ(diagnostics.lines[0].severity, DiagnosticSeverity::Error);
+    EXPECT_EQ(diagnostics.lines[1].severity, DiagnosticSeverity::Warning);
+    EXPECT_EQ(diagnostics.lines[2].severity, DiagnosticSeverity::Error);
+    EXPECT_EQ(diagnostics.lines[3].severity, DiagnosticSeverity::Warning);
+    auto store = open();
+    EXPECT_EQ(store->getInt("a"), 2);
+    EXPECT_EQ(store->getInt("b"), 4);
+    EXPECT_EQ(store->getInt("c"), 4);
+}
+
+/// Sets or clears environment variables for one test and puts them back afterwards.
+class PrefsStoreDefaultPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) setVariable(name, value);
+    }
+    static void setVariable(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    test::TempDir dir;
+    RecordingDiagnostics diagnostics;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PrefsStoreDefaultPath, FollowsXdgDataHomeThenHome) {
+    const std::string xdg = dir.file("xdg");
+    const std::string home = dir.file("home");
+    struct Case {
+        const char* name;
+        std::optional<std::string> dataHome;
+        std::string expectedFolder;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", xdg, xdg + "/tarmac"},
+        {"XDG_DATA_HOME unset", std::nullopt, home + "/.local/share/tarmac"},
+        {"XDG_DATA_HOME empty", std::string(), home + "/.local/share/tarmac"},
+        {"XDG_DATA_HOME relative", std::string("relative/data"), home + "/.local/share/tarmac"},
+    };
+    setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVariable("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(SqlitePrefsStore::defaultPath(diagnostics), c.expectedFolder + "/prefs.sqlite3");
+        EXPECT_TRUE(fs::is_directory(c.expectedFolder));
+    }
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+TEST_F(PrefsStoreDefaultPath, FolderThatCannotBeMadeGivesAMemoryStore) {
+    const std::string blocker = dir.file("not-a-folder");
+    writeBytes(blocker, "x");
+    setenv("XDG_DATA_HOME", blocker.c_str(), 1);
+    EXPECT_EQ(SqlitePrefsStore::defaultPath(diagnostics), ":memory:");
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_NE(diagnostics.lines[0].text.find(blocker), std::string::npos) << diagnostics.lines[0].text;
+}
+
+}  // namespace
+}  // namespace tarmac

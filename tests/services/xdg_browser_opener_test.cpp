@@ -1,0 +1,99 @@
+#include "engine/services/xdg_browser_opener.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace tarmac {
+namespace {
+
+/// Records what would have been started, and starts nothing.
+struct FakeSpawner {
+    SpawnResult operator()(const std::vector<std::string>& argv) {
+        started->push_back(argv);
+        return result;
+    }
+    std::vector<std::vector<std::string>>* started;
+    SpawnResult result;
+};
+
+TEST(XdgBrowserOpener, OpensOnlyWebAddresses) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.com/games?id=1", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"hTtP://example.com", true},
+        {"", false},
+        {"ftp://example.com", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"https://", false},
+        {"http:/example.com", false},
+        {" https://example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com\n--help", false},
+        {std::string("https://example.com\0.evil", 25), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        RecordingDiagnostics diagnostics;
+        std::vector<std::vector<std::string>> started;
+        XdgBrowserOpener opener(diagnostics, FakeSpawner{&started, {-1, 0}});
+        opener.open(c.url);
+        if (c.opened) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", c.url}));
+            EXPECT_TRUE(diagnostics.lines.empty());
+        } else {
+            EXPECT_TRUE(started.empty());
+            EXPECT_EQ(diagnostics.lines.size(), 1u);
+        }
+    }
+}
+
+TEST(XdgBrowserOpener, ReportsAProgramThatCannotStart) {
+    RecordingDiagnostics diagnostics;
+    std::vector<std::vector<std::string>> started;
+    XdgBrowserOpener opener(diagnostics, FakeSpawner{&started, {-1, ENOENT}});
+    opener.open("https://example.com");
+    EXPECT_EQ(opener.running(), 0u);
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_NE(diagnostics.lines[0].text.find("xdg-open"), std::string::npos) << diagnostics.lines[0].text;
+    EXPECT_EQ(spawnProcess({"tarmac-no-such-program"}).error, ENOENT);
+}
+
+TEST(XdgBrowserOpener, CollectsExitedChildrenWithoutWaiting) {
+    RecordingDiagnostics diagnostics;
+    std::vector<pid_t> children;
+    XdgBrowserOpener opener(diagnostics, [&](const std::vector<std::string>&) {
+        const SpawnResult result = spawnProcess({"true"});
+        children.push_back(result.pid);
+        return result;
+    });
+    opener.open("https://example.com/1");
+    opener.open("https://example.com/2");
+    ASSERT_EQ(children.size(), 2u);
+    for (const pid_t child : children) {
+        // Wait for the exit without collecting it, so the opener has a finished child to collect.
+        siginfo_t info{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    }
+    opener.reapFinished();
+    EXPECT_EQ(opener.running(), 0u);
+    for (const pid_t child : children) {
+        EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+    }
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+}  // namespace
+}  // namespace tarmac
