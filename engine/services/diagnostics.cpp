@@ -27,8 +27,12 @@ std::string printable(std::string_view text, std::size_t maxShown) {
     return out;
 }
 
-void StderrDiagnostics::error(std::string_view line) { writeLine("error: ", line); }
+void StderrDiagnostics::error(std::string_view line) {
+    writeLine("error: ", line);
+}
 
-void StderrDiagnostics::warning(std::string_view line) { writeLine("warning: ", line); }
+void StderrDiagnostics::warning(std::string_view line) {
+    writeLine("warning: ", line);
+}
 
 }  // namespace tarmac

@@ -9,7 +9,7 @@
 namespace tarmac {
 
 class Diagnostics {
-public:
+  public:
     virtual ~Diagnostics() = default;
     /// Something went wrong that the player may lose by, such as progress not being saved.
     virtual void error(std::string_view line) = 0;
@@ -30,8 +30,10 @@ std::string printable(std::string_view text, std::size_t maxShown = 80);
 
 /// Keeps every line in order, for tests.
 class RecordingDiagnostics : public Diagnostics {
-public:
-    void error(std::string_view line) override { lines.push_back({DiagnosticSeverity::Error, std::string(line)}); }
+  public:
+    void error(std::string_view line) override {
+        lines.push_back({DiagnosticSeverity::Error, std::string(line)});
+    }
     void warning(std::string_view line) override {
         lines.push_back({DiagnosticSeverity::Warning, std::string(line)});
     }
@@ -41,7 +43,7 @@ public:
 
 /// Writes each line to standard error, prefixed with "error: " or "warning: ".
 class StderrDiagnostics : public Diagnostics {
-public:
+  public:
     void error(std::string_view line) override;
     void warning(std::string_view line) override;
 };

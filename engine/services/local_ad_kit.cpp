@@ -8,21 +8,30 @@ namespace {
 
 const char* kindName(AdCallKind kind) {
     switch (kind) {
-        case AdCallKind::Initialize: return "initialize";
-        case AdCallKind::IsInitialized: return "isInitialized";
-        case AdCallKind::IsReady: return "isReady";
-        case AdCallKind::Show: return "show";
-        case AdCallKind::ShowBanner: return "showBanner";
-        case AdCallKind::SetBannerPosition: return "setBannerPosition";
+        case AdCallKind::Initialize:
+            return "initialize";
+        case AdCallKind::IsInitialized:
+            return "isInitialized";
+        case AdCallKind::IsReady:
+            return "isReady";
+        case AdCallKind::Show:
+            return "show";
+        case AdCallKind::ShowBanner:
+            return "showBanner";
+        case AdCallKind::SetBannerPosition:
+            return "setBannerPosition";
     }
     return "?";
 }
 
-bool hasResult(AdCallKind kind) { return kind != AdCallKind::Initialize && kind != AdCallKind::SetBannerPosition; }
+bool hasResult(AdCallKind kind) {
+    return kind != AdCallKind::Initialize && kind != AdCallKind::SetBannerPosition;
+}
 
 const char* positionName(BannerPosition position) {
     switch (position) {
-        case BannerPosition::TopLeft: return "TopLeft";
+        case BannerPosition::TopLeft:
+            return "TopLeft";
     }
     return "?";
 }
@@ -75,7 +84,9 @@ void LocalAdKit::setBannerPosition(BannerPosition position) {
     bannerPosition_ = position;
 }
 
-void LocalAdKit::advance(double realSeconds) { now_ += realSeconds; }
+void LocalAdKit::advance(double realSeconds) {
+    now_ += realSeconds;
+}
 
 void LocalAdKit::forceInitialized(bool initialized) {
     if (!initialized) {
@@ -100,7 +111,8 @@ bool LocalAdKit::ready(std::string_view placement) const {
 
 LocalAdKit::PlacementState& LocalAdKit::state(std::string_view placement) {
     auto found = placements_.find(placement);
-    if (found == placements_.end()) found = placements_.emplace(std::string(placement), PlacementState{}).first;
+    if (found == placements_.end())
+        found = placements_.emplace(std::string(placement), PlacementState{}).first;
     return found->second;
 }
 

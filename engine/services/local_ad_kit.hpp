@@ -23,8 +23,8 @@ enum class AdCallKind { Initialize, IsInitialized, IsReady, Show, ShowBanner, Se
 
 struct AdCall {
     AdCallKind kind;
-    /// "1234567 test=1" for Initialize, the placement for IsReady, Show and ShowBanner, "TopLeft" for the banner
-    /// position, empty for IsInitialized.
+    /// "1234567 test=1" for Initialize, the placement for IsReady, Show and ShowBanner, "TopLeft" for the
+    /// banner position, empty for IsInitialized.
     std::string argument;
     /// The answer of IsInitialized and IsReady; for Show and ShowBanner whether something was shown; true for
     /// the others.
@@ -35,7 +35,7 @@ struct AdCall {
 };
 
 class LocalAdKit final : public AdKit {
-public:
+  public:
     explicit LocalAdKit(AdKitDelays delays) : delays_(delays) {}
 
     /// A second call while initialising or initialised is recorded and changes nothing.
@@ -52,7 +52,8 @@ public:
     /// Called by the engine once per frame with the frame's unscaled duration.
     void advance(double realSeconds);
 
-    /// Initialised from now on (placements then get ready after the usual delay), or back to never initialised.
+    /// Initialised from now on (placements then get ready after the usual delay), or back to never
+    /// initialised.
     void forceInitialized(bool initialized);
     /// Ready now, until its next show; or not ready until forced ready again.
     void forceReady(std::string_view placement, bool ready);
@@ -70,7 +71,7 @@ public:
     const std::string& bannerPlacement() const { return bannerPlacement_; }
     BannerPosition bannerPosition() const { return bannerPosition_; }
 
-private:
+  private:
     struct PlacementState {
         /// Real time from which the placement is ready, once the kit is initialised.
         double readyAt;
@@ -78,13 +79,17 @@ private:
     };
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
     };
 
     bool initialized() const { return initializedAt_ && now_ >= *initializedAt_; }
     bool ready(std::string_view placement) const;
     PlacementState& state(std::string_view placement);
-    void record(AdCallKind kind, std::string argument, bool result) const { calls_.push_back({kind, std::move(argument), result}); }
+    void record(AdCallKind kind, std::string argument, bool result) const {
+        calls_.push_back({kind, std::move(argument), result});
+    }
 
     AdKitDelays delays_;
     /// Real seconds advanced so far.

@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kNotSaved = "progress of this launch will not be saved";
@@ -53,9 +54,14 @@ struct Opened {
     Rows rows;
 };
 
-Problem sqliteProblem(sqlite3* db, int rc) {
+/// True for the errors that say the file's content is bad, as opposed to its access.
+bool isDamage(int rc) {
     const int primary = rc & 0xff;
-    const Verdict verdict = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Verdict::NotAStore : Verdict::Unusable;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Problem sqliteProblem(sqlite3* db, int rc) {
+    const Verdict verdict = isDamage(rc) ? Verdict::NotAStore : Verdict::Unusable;
     return {verdict, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
@@ -91,20 +97,25 @@ void configure(sqlite3* db) {
 
 std::optional<Problem> checkIntegrity(sqlite3* db) {
     Statement check;
-    if (auto problem = prepare(db, "PRAGMA quick_check(1)", check)) return problem;
+    if (auto problem = prepare(db, "PRAGMA integrity_check(1)", check)) return problem;
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return sqliteProblem(db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
     const auto* verdict = sqlite3_column_text(check.get(), 0);
     if (!sameName(verdict, "ok")) {
-        return Problem{Verdict::NotAStore, "damaged: " + printable(verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "")};
+        return Problem{
+            Verdict::NotAStore,
+            "damaged: " + printable(verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "")};
     }
     return std::nullopt;
 }
 
-/// Sets `hasPrefs` when the prefs table is there; a file with neither prefs nor other tables is a fresh store.
+/// Sets `hasPrefs` when the prefs table is there; a file with neither prefs nor other tables is a fresh
+/// store.
 std::optional<Problem> checkTables(sqlite3* db, bool& hasPrefs) {
     Statement tables;
-    if (auto problem = prepare(db, R"(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')", tables)) {
+    if (auto problem =
+            prepare(db, R"(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')",
+                    tables)) {
         return problem;
     }
     hasPrefs = false;
@@ -121,7 +132,8 @@ std::optional<Problem> checkTables(sqlite3* db, bool& hasPrefs) {
         }
     }
     if (rc != SQLITE_DONE) return sqliteProblem(db, rc);
-    if (!hasPrefs && hasOthers) return Problem{Verdict::NotAStore, "it holds other tables and no prefs table"};
+    if (!hasPrefs && hasOthers)
+        return Problem{Verdict::NotAStore, "it holds other tables and no prefs table"};
     return std::nullopt;
 }
 
@@ -150,7 +162,8 @@ std::optional<Problem> checkColumns(sqlite3* db) {
     if (count != 2 || !keyOk || !valueOk) return wrongShape;
     // Keys are case-sensitive: a NOCASE key column would merge "Coins" and "coins".
     const char* collation = nullptr;
-    rc = sqlite3_table_column_metadata(db, "main", "prefs", "key", nullptr, &collation, nullptr, nullptr, nullptr);
+    rc = sqlite3_table_column_metadata(db, "main", "prefs", "key", nullptr, &collation, nullptr, nullptr,
+                                       nullptr);
     if (rc != SQLITE_OK) return sqliteProblem(db, rc);
     if (collation == nullptr || strcasecmp(collation, "BINARY") != 0) return wrongShape;
     return std::nullopt;
@@ -167,11 +180,14 @@ std::optional<Problem> readRows(sqlite3* db, Rows& rows) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
         if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER) {
-            return Problem{Verdict::NotAStore, "key \"" + printable(key, kMaxKeyShown) + "\" holds a value that is not an integer"};
+            return Problem{Verdict::NotAStore, "key \"" + printable(key, kMaxKeyShown) +
+                                                   "\" holds a value that is not an integer"};
         }
         const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-            return Problem{Verdict::NotAStore, "key \"" + printable(key, kMaxKeyShown) + "\" holds a value beyond 32 bits"};
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            return Problem{Verdict::NotAStore,
+                           "key \"" + printable(key, kMaxKeyShown) + "\" holds a value beyond 32 bits"};
         }
         rows.emplace_back(std::move(key), static_cast<std::int32_t>(value));
     }
@@ -211,8 +227,8 @@ bool exists(const fs::path& path) {
     return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
 }
 
-/// Moves the file and its journals aside. A WAL left behind would be replayed into the fresh store, so a
-/// journal that cannot be moved stops the move.
+/// Moves the file aside with its journals, which may hold its latest data; one that cannot be moved stops the
+/// move, so that nothing of the old file is lost.
 std::optional<std::string> moveAside(const std::string& path, const std::string& aside) {
     std::error_code error;
     fs::rename(path, aside, error);
@@ -226,9 +242,28 @@ std::optional<std::string> moveAside(const std::string& path, const std::string&
     return std::nullopt;
 }
 
+/// Moves the invalid store at `path` aside and opens a fresh one in its place, reporting either in one line.
+bool replaceInvalid(const std::string& path, const std::string& reason, Diagnostics& diagnostics,
+                    Opened& opened) {
+    const std::string what = "prefs: " + path + " is not a valid store (" + reason + ")";
+    const std::string aside = SqlitePrefsStore::asidePath(path, std::time(nullptr));
+    if (auto error = moveAside(path, aside)) {
+        diagnostics.error(what + " and could not be moved aside (" + *error + "); " + kNotSaved);
+        return false;
+    }
+    if (auto problem = openStore(path, opened)) {
+        diagnostics.error(what + "; moved it to " + aside + " but cannot start a fresh store (" +
+                          problem->reason + "); " + kNotSaved);
+        return false;
+    }
+    diagnostics.error(what + "; moved it to " + aside + " and started a fresh store");
+    return true;
+}
+
 const char* homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
     return nullptr;
 }
 
@@ -237,27 +272,19 @@ const char* homeFolder() {
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::string& path, Diagnostics& diagnostics) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path, diagnostics));
     Opened opened;
-    std::optional<Problem> problem = openStore(path, opened);
-    if (problem && problem->verdict == Verdict::NotAStore && path != ":memory:") {
+    if (const auto problem = openStore(path, opened)) {
         opened = {};
-        const std::string aside = asidePath(path, std::time(nullptr));
-        if (auto error = moveAside(path, aside)) {
-            diagnostics.error("prefs: " + path + " is not a valid store (" + problem->reason +
-                              ") and could not be moved aside (" + *error + "); " + kNotSaved);
+        if (problem->verdict == Verdict::Unusable || path == ":memory:") {
+            diagnostics.error("prefs: cannot use " + path + " (" + problem->reason + "); " + kNotSaved);
             return store;
         }
-        diagnostics.error("prefs: " + path + " is not a valid store (" + problem->reason + "); moved it to " + aside +
-                          " and started a fresh store");
-        problem = openStore(path, opened);
-    }
-    if (problem) {
-        diagnostics.error("prefs: cannot use " + path + " (" + problem->reason + "); " + kNotSaved);
-        return store;
+        if (!replaceInvalid(path, problem->reason, diagnostics, opened)) return store;
     }
     store->db_ = opened.db.release();
     store->upsert_ = opened.upsert.release();
     store->values_.reserve(opened.rows.size());
-    for (auto& [key, value] : opened.rows) store->values_.emplace(std::move(key), value);
+    for (auto& [key, value] : opened.rows)
+        store->values_.emplace(std::move(key), value);
     return store;
 }
 
@@ -276,7 +303,8 @@ std::string SqlitePrefsStore::defaultPath(Diagnostics& diagnostics) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        diagnostics.error("prefs: cannot create " + folder.string() + " (" + error.message() + "); " + kNotSaved);
+        diagnostics.error("prefs: cannot create " + folder.string() + " (" + error.message() + "); " +
+                          kNotSaved);
         return ":memory:";
     }
     return (folder / "prefs.sqlite3").string();
@@ -289,14 +317,15 @@ std::string SqlitePrefsStore::asidePath(const std::string& path, std::time_t whe
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + ".corrupt-" + stamp;
     std::string candidate = base;
-    for (int counter = 2; exists(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+    for (int counter = 2; exists(candidate); ++counter)
+        candidate = base + "-" + std::to_string(counter);
     return candidate;
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     if (!unsaved_.empty() && !saveUnsaved()) {
-        diagnostics_.error("prefs: " + std::to_string(unsaved_.size()) + " values were not saved to " + path_ + " (" +
-                           lastError_ + ")");
+        diagnostics_.error("prefs: " + std::to_string(unsaved_.size()) + " values were not saved to " +
+                           path_ + " (" + lastError_ + ")");
     }
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
@@ -316,18 +345,23 @@ void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
     }
     if (db_ == nullptr) return;
     const std::string* stored = &found->first;
-    if (unsaved_.empty()) {
+    const bool wasFailing = !unsaved_.empty();
+    if (!wasFailing) {
         if (upsert(*stored, value)) return;
         unsaved_.push_back(stored);
-        diagnostics_.error("prefs: cannot save to " + path_ + " (" + lastError_ +
-                           "); keeping values in memory and trying again at the next write");
-        return;
+    } else {
+        if (std::find(unsaved_.begin(), unsaved_.end(), stored) == unsaved_.end()) unsaved_.push_back(stored);
+        const std::size_t count = unsaved_.size();
+        if (saveUnsaved()) {
+            diagnostics_.warning("prefs: saving to " + path_ + " works again; wrote " +
+                                 std::to_string(count) + " waiting values");
+            return;
+        }
     }
-    if (std::find(unsaved_.begin(), unsaved_.end(), stored) == unsaved_.end()) unsaved_.push_back(stored);
-    const std::size_t count = unsaved_.size();
-    if (saveUnsaved()) {
-        diagnostics_.warning("prefs: saving to " + path_ + " works again; wrote " + std::to_string(count) +
-                             " waiting values");
+    if (isDamage(lastErrorCode_)) {
+        replaceDamagedFile();
+    } else if (!wasFailing) {
+        reportWriteFailure();
     }
 }
 
@@ -342,27 +376,51 @@ void SqlitePrefsStore::checkpoint() {
     checkpointFailing_ = failed;
 }
 
-bool SqlitePrefsStore::upsert(std::string_view key, std::int32_t value) {
-    // An empty view may have no data pointer, which SQLite would bind as NULL rather than "".
-    const char* text = key.data() != nullptr ? key.data() : "";
-    sqlite3_bind_text(upsert_, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
+void SqlitePrefsStore::reportWriteFailure() {
+    diagnostics_.error("prefs: cannot save to " + path_ + " (" + lastError_ +
+                       "); keeping values in memory and trying again at the next write");
+}
+
+void SqlitePrefsStore::replaceDamagedFile() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+    upsert_ = nullptr;
+    db_ = nullptr;
+    unsaved_.clear();
+    Opened opened;
+    if (!replaceInvalid(path_, "a write found it damaged: " + lastError_, diagnostics_, opened)) return;
+    db_ = opened.db.release();
+    upsert_ = opened.upsert.release();
+    // Memory holds every value read from the old file and written since, so the fresh file loses nothing.
+    for (const auto& entry : values_)
+        unsaved_.push_back(&entry.first);
+    if (!saveUnsaved()) reportWriteFailure();
+}
+
+bool SqlitePrefsStore::upsert(const std::string& key, std::int32_t value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, value);
     const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) lastError_ = sqlite3_errmsg(db_);
+    if (rc != SQLITE_DONE) noteError(rc);
     sqlite3_reset(upsert_);
     return rc == SQLITE_DONE;
 }
 
+void SqlitePrefsStore::noteError(int rc) {
+    lastErrorCode_ = rc;
+    lastError_ = sqlite3_errmsg(db_);
+}
+
 bool SqlitePrefsStore::saveUnsaved() {
-    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) lastError_ = sqlite3_errmsg(db_);
-    for (const std::string* key : unsaved_) {
+    const auto exec = [this](const char* sql) {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) noteError(rc);
+        return rc == SQLITE_OK;
+    };
+    bool ok = exec("BEGIN IMMEDIATE");
+    for (const std::string* key : unsaved_)
         ok = ok && upsert(*key, values_.find(*key)->second);
-    }
-    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        lastError_ = sqlite3_errmsg(db_);
-        ok = false;
-    }
+    ok = ok && exec("COMMIT");
     if (!ok) {
         if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;

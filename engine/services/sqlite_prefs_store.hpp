@@ -21,16 +21,16 @@ namespace tarmac {
 /// Reads come from an in-memory copy; every write is committed at once in WAL mode with synchronous=NORMAL,
 /// which survives a crash of the game (not a power cut before the next checkpoint).
 ///
-/// SQLite's automatic checkpoint is off, so no write ever pays for one: the engine calls `checkpoint()` at each
-/// scene load. A write that fails is reported once per run of failures, the value stays in memory, and every
-/// key still unsaved is written again with the next write.
+/// SQLite's automatic checkpoint is off, so no write ever pays for one: the engine calls `checkpoint()` at
+/// each scene load. A write that fails is reported once per run of failures, the value stays in memory, and
+/// every key still unsaved is written again with the next write.
 class SqlitePrefsStore final : public PrefsStore {
-public:
+  public:
     /// Opens or creates the store at `path` (`:memory:` for one that lives only as long as the object). Never
-    /// fails and never throws: a file that is not a valid store is moved aside to `asidePath()` and replaced by
-    /// a fresh one; a file that cannot be used at all (no permission, a folder, locked) is left alone and the
-    /// store keeps values in memory only. Either case is reported in one line. `diagnostics` must outlive the
-    /// store.
+    /// fails and never throws: a file that is not a valid store is moved aside to `asidePath()` and replaced
+    /// by a fresh one; a file that cannot be used at all (no permission, a folder, locked) is left alone and
+    /// the store keeps values in memory only. Either case is reported in one line. `diagnostics` must outlive
+    /// the store.
     static std::unique_ptr<SqlitePrefsStore> open(const std::string& path, Diagnostics& diagnostics);
 
     /// `$XDG_DATA_HOME/tarmac/prefs.sqlite3`, else `~/.local/share/tarmac/prefs.sqlite3`; creates the folder.
@@ -58,18 +58,26 @@ public:
     std::size_t unsavedCount() const { return unsaved_.size(); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
     };
     using Values = std::unordered_map<std::string, std::int32_t, KeyHash, std::equal_to<>>;
 
-    SqlitePrefsStore(std::string path, Diagnostics& diagnostics) : path_(std::move(path)), diagnostics_(diagnostics) {}
+    SqlitePrefsStore(std::string path, Diagnostics& diagnostics)
+        : path_(std::move(path)), diagnostics_(diagnostics) {}
 
-    bool upsert(std::string_view key, std::int32_t value);
+    bool upsert(const std::string& key, std::int32_t value);
     /// Writes every unsaved key in one transaction.
     bool saveUnsaved();
+    void noteError(int rc);
+    void reportWriteFailure();
+    /// A write found the file damaged: it goes aside like an invalid file at open, and the fresh store gets
+    /// every value in memory.
+    void replaceDamagedFile();
 
     std::string path_;
     Diagnostics& diagnostics_;
@@ -79,6 +87,7 @@ private:
     /// Keys of `values_` (which never loses a key, so the pointers stay valid) not yet in the file. A run of
     /// failures lasts while it is not empty, and is reported when it starts.
     std::vector<const std::string*> unsaved_;
+    int lastErrorCode_ = 0;
     std::string lastError_;
     bool checkpointFailing_ = false;
 };

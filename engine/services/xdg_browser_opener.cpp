@@ -21,7 +21,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 SpawnResult spawnProcess(const std::vector<std::string>& argv) {
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ);
@@ -48,12 +49,14 @@ bool isWebAddress(std::string_view url) {
 void XdgBrowserOpener::open(std::string_view url) {
     reapFinished();
     if (!isWebAddress(url)) {
-        diagnostics_.error("browser: refused to open \"" + printable(url) + "\": only http and https addresses are opened");
+        diagnostics_.error("browser: refused to open \"" + printable(url) +
+                           "\": only http and https addresses are opened");
         return;
     }
     const SpawnResult started = spawner_({"xdg-open", std::string(url)});
     if (started.error != 0) {
-        diagnostics_.error("browser: cannot start xdg-open for \"" + printable(url) + "\": " + std::strerror(started.error));
+        diagnostics_.error("browser: cannot start xdg-open for \"" + printable(url) +
+                           "\": " + std::strerror(started.error));
         return;
     }
     children_.push_back(started.pid);

@@ -25,12 +25,12 @@ using Spawner = std::function<SpawnResult(const std::vector<std::string>& argv)>
 /// The real spawner, with posix_spawnp.
 SpawnResult spawnProcess(const std::vector<std::string>& argv);
 
-/// An http:// or https:// address (scheme in any case) with something after the scheme and no spaces or control
-/// characters.
+/// An http:// or https:// address (scheme in any case) with something after the scheme and no spaces or
+/// control characters.
 bool isWebAddress(std::string_view url);
 
 class XdgBrowserOpener final : public BrowserOpener {
-public:
+  public:
     /// `diagnostics` must outlive the opener. Tests pass a spawner that starts nothing.
     explicit XdgBrowserOpener(Diagnostics& diagnostics, Spawner spawner = spawnProcess)
         : diagnostics_(diagnostics), spawner_(std::move(spawner)) {}
@@ -46,7 +46,7 @@ public:
     /// Children started and not yet collected.
     std::size_t running() const { return children_.size(); }
 
-private:
+  private:
     Diagnostics& diagnostics_;
     Spawner spawner_;
     std::vector<pid_t> children_;

@@ -17,9 +17,13 @@ struct FaultFile {
     sqlite3_file* inner;
 };
 
-sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->inner; }
+sqlite3_file* inner(sqlite3_file* file) {
+    return reinterpret_cast<FaultFile*>(file)->inner;
+}
 
-int closeFile(sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); }
+int closeFile(sqlite3_file* f) {
+    return inner(f)->pMethods->xClose(inner(f));
+}
 int readFile(sqlite3_file* f, void* data, int size, sqlite3_int64 offset) {
     return inner(f)->pMethods->xRead(inner(f), data, size, offset);
 }
@@ -27,23 +31,45 @@ int writeFile(sqlite3_file* f, const void* data, int size, sqlite3_int64 offset)
     if (current == Fault::FailWrites) return SQLITE_FULL;
     return inner(f)->pMethods->xWrite(inner(f), data, size, offset);
 }
-int truncateFile(sqlite3_file* f, sqlite3_int64 size) { return inner(f)->pMethods->xTruncate(inner(f), size); }
-int syncFile(sqlite3_file* f, int flags) { return inner(f)->pMethods->xSync(inner(f), flags); }
-int fileSize(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
-int lockFile(sqlite3_file* f, int level) { return inner(f)->pMethods->xLock(inner(f), level); }
-int unlockFile(sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); }
-int checkReservedLock(sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); }
-int fileControl(sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); }
-int sectorSize(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
-int deviceCharacteristics(sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); }
+int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
+    return inner(f)->pMethods->xTruncate(inner(f), size);
+}
+int syncFile(sqlite3_file* f, int flags) {
+    return inner(f)->pMethods->xSync(inner(f), flags);
+}
+int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return inner(f)->pMethods->xFileSize(inner(f), size);
+}
+int lockFile(sqlite3_file* f, int level) {
+    return inner(f)->pMethods->xLock(inner(f), level);
+}
+int unlockFile(sqlite3_file* f, int level) {
+    return inner(f)->pMethods->xUnlock(inner(f), level);
+}
+int checkReservedLock(sqlite3_file* f, int* out) {
+    return inner(f)->pMethods->xCheckReservedLock(inner(f), out);
+}
+int fileControl(sqlite3_file* f, int op, void* arg) {
+    return inner(f)->pMethods->xFileControl(inner(f), op, arg);
+}
+int sectorSize(sqlite3_file* f) {
+    return inner(f)->pMethods->xSectorSize(inner(f));
+}
+int deviceCharacteristics(sqlite3_file* f) {
+    return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+}
 int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     return inner(f)->pMethods->xShmMap(inner(f), region, size, extend, out);
 }
 int shmLock(sqlite3_file* f, int offset, int count, int flags) {
     return inner(f)->pMethods->xShmLock(inner(f), offset, count, flags);
 }
-void shmBarrier(sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); }
-int shmUnmap(sqlite3_file* f, int deleteFlag) { return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag); }
+void shmBarrier(sqlite3_file* f) {
+    inner(f)->pMethods->xShmBarrier(inner(f));
+}
+int shmUnmap(sqlite3_file* f, int deleteFlag) {
+    return inner(f)->pMethods->xShmUnmap(inner(f), deleteFlag);
+}
 int fetch(sqlite3_file* f, sqlite3_int64 offset, int size, void** out) {
     return inner(f)->pMethods->xFetch(inner(f), offset, size, out);
 }
@@ -52,9 +78,25 @@ int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* data) {
 }
 
 const sqlite3_io_methods methods = {
-    3,           closeFile, readFile, writeFile,  truncateFile, syncFile, fileSize, lockFile, unlockFile,
-    checkReservedLock, fileControl, sectorSize, deviceCharacteristics, shmMap, shmLock, shmBarrier, shmUnmap,
-    fetch,       unfetch,
+    3,
+    closeFile,
+    readFile,
+    writeFile,
+    truncateFile,
+    syncFile,
+    fileSize,
+    lockFile,
+    unlockFile,
+    checkReservedLock,
+    fileControl,
+    sectorSize,
+    deviceCharacteristics,
+    shmMap,
+    shmLock,
+    shmBarrier,
+    shmUnmap,
+    fetch,
+    unfetch,
 };
 
 int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -90,6 +132,8 @@ FaultVfs::~FaultVfs() {
     current = Fault::None;
 }
 
-void FaultVfs::set(Fault fault) { current = fault; }
+void FaultVfs::set(Fault fault) {
+    current = fault;
+}
 
 }  // namespace tarmac::test

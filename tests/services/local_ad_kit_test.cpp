@@ -10,7 +10,8 @@ namespace {
 
 std::vector<std::string> texts(const LocalAdKit& kit) {
     std::vector<std::string> lines;
-    for (const AdCall& call : kit.calls()) lines.push_back(call.text());
+    for (const AdCall& call : kit.calls())
+        lines.push_back(call.text());
     return lines;
 }
 
@@ -66,9 +67,9 @@ TEST(LocalAdKit, RecordsEveryCallInOrder) {
     kit.showBanner("banner");
     kit.setBannerPosition(BannerPosition::TopLeft);
     const std::vector<std::string> expected = {
-        "showBanner banner -> 0", "initialize 1234567 test=1", "isInitialized -> 1", "isReady video -> 0",
-        "show video -> 0",        "isReady video -> 1",        "show video -> 1",     "showBanner banner -> 1",
-        "setBannerPosition TopLeft",
+        "showBanner banner -> 0", "initialize 1234567 test=1", "isInitialized -> 1",
+        "isReady video -> 0",     "show video -> 0",           "isReady video -> 1",
+        "show video -> 1",        "showBanner banner -> 1",    "setBannerPosition TopLeft",
     };
     EXPECT_EQ(texts(kit), expected);
     EXPECT_TRUE(kit.bannerShowing());

@@ -51,7 +51,8 @@ std::optional<std::int64_t> valueInFile(const std::string& path, const std::stri
     std::optional<std::int64_t> value;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int64(select, 0);
         }
@@ -64,13 +65,14 @@ std::optional<std::int64_t> valueInFile(const std::string& path, const std::stri
 std::vector<fs::path> asideFiles(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
 
 class PrefsStoreFile : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<SqlitePrefsStore> open() { return SqlitePrefsStore::open(path, diagnostics); }
 
     test::TempDir dir;
@@ -116,7 +118,8 @@ TEST_F(PrefsStoreFile, OnlyCheckpointMovesWritesIntoTheMainFile) {
     auto store = open();
     // More frames than SQLite's automatic checkpoint would let pile up (1000 pages).
     constexpr int kWrites = 1100;
-    for (int i = 1; i <= kWrites; ++i) store->setInt("TotalDistance", i);
+    for (int i = 1; i <= kWrites; ++i)
+        store->setInt("TotalDistance", i);
     const std::string copy = dir.file("main-file-only.sqlite3");
 
     fs::copy_file(path, copy);
@@ -165,38 +168,92 @@ struct InvalidFile {
 void randomBytes(const std::string& path) {
     std::mt19937 random(7);
     std::string bytes(4096, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
     writeBytes(path, bytes);
 }
 
-void damagedStore(const std::string& path) {
+/// The first page of the b-tree of `type` ("table" or "index") in the file.
+std::size_t rootPage(const std::string& path, const std::string& type) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* root = nullptr;
+    std::size_t page = 0;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string query = "SELECT rootpage FROM sqlite_schema WHERE type = '" + type + "'";
+    EXPECT_EQ(sqlite3_prepare_v2(db, query.c_str(), -1, &root, nullptr), SQLITE_OK);
+    if (sqlite3_step(root) == SQLITE_ROW) page = static_cast<std::size_t>(sqlite3_column_int(root, 0));
+    sqlite3_finalize(root);
+    sqlite3_close(db);
+    EXPECT_GT(page, 0u);
+    return page;
+}
+
+/// Overwrites the page (numbered from 1) in place, as a failing disk would.
+void scribbleOverPage(const std::string& path, std::size_t page) {
+    constexpr std::size_t kPageSize = 4096;
+    std::string garbage(kPageSize, '\0');
+    for (std::size_t i = 0; i < kPageSize; ++i)
+        garbage[i] = static_cast<char>(i * 31 + 7);
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>((page - 1) * kPageSize));
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+/// A store of 300 keys with the root page of its table or of its key index scribbled over.
+void damagedStore(const std::string& path, const std::string& type) {
     std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
-    for (int i = 0; i < 300; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+    for (int i = 0; i < 300; ++i) {
+        sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+    }
     runSql(path, sql);
+    scribbleOverPage(path, rootPage(path, type));
+}
+
+/// A store whose key index no longer matches its table: the index entry of "Coins" reads "Coint".
+void indexOutOfStep(const std::string& path) {
+    runSql(path,
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs "
+           "VALUES('Coins', 1);");
+    constexpr std::size_t kPageSize = 4096;
+    const std::size_t page = rootPage(path, "index");
     std::string bytes = readBytes(path);
-    ASSERT_GT(bytes.size(), 3 * 4096u);
-    // Scribble over the second page, a b-tree page of the table or its index.
-    for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(i * 31);
+    const std::size_t at = bytes.find("Coins", (page - 1) * kPageSize);
+    ASSERT_LT(at, page * kPageSize);
+    bytes[at + 4] = 't';
     writeBytes(path, bytes);
 }
 
 const InvalidFile kInvalidFiles[] = {
     {"random bytes", randomBytes},
-    {"damaged store", damagedStore},
+    {"damaged table", [](const std::string& path) { damagedStore(path, "table"); }},
+    {"damaged key index", [](const std::string& path) { damagedStore(path, "index"); }},
+    {"key index out of step", indexOutOfStep},
     {"foreign SQLite file",
-     [](const std::string& path) { runSql(path, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);");
+     }},
     {"text value",
      [](const std::string& path) {
-         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Coins', 'lots');");
+         runSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs "
+                "VALUES('Coins', 'lots');");
      }},
     {"value beyond 32 bits",
      [](const std::string& path) {
-         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('Coins', 5000000000);");
+         runSql(path,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs "
+                "VALUES('Coins', 5000000000);");
      }},
-    {"real values", [](const std::string& path) { runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL);"); }},
+    {"real values",
+     [](const std::string& path) { runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value REAL);"); }},
     {"caseless keys",
-     [](const std::string& path) { runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE, value INTEGER NOT NULL);"); }},
-    {"prefs is a view", [](const std::string& path) { runSql(path, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 1 AS value;"); }},
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE, value INTEGER NOT NULL);");
+     }},
+    {"prefs is a view",
+     [](const std::string& path) {
+         runSql(path, "CREATE VIEW prefs AS SELECT 'Coins' AS key, 1 AS value;");
+     }},
 };
 
 TEST_F(PrefsStoreFile, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
@@ -219,7 +276,8 @@ TEST_F(PrefsStoreFile, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
         ASSERT_EQ(diagnostics.lines.size(), 1u);
         EXPECT_EQ(diagnostics.lines[0].severity, DiagnosticSeverity::Error);
         EXPECT_NE(diagnostics.lines[0].text.find(casePath), std::string::npos) << diagnostics.lines[0].text;
-        EXPECT_NE(diagnostics.lines[0].text.find(aside[0].string()), std::string::npos) << diagnostics.lines[0].text;
+        EXPECT_NE(diagnostics.lines[0].text.find(aside[0].string()), std::string::npos)
+            << diagnostics.lines[0].text;
 
         auto reopened = SqlitePrefsStore::open(casePath, diagnostics);
         EXPECT_EQ(reopened->getInt("Coins"), 500);
@@ -227,14 +285,54 @@ TEST_F(PrefsStoreFile, InvalidFileIsMovedAsideAndReplacedByAFreshStore) {
     }
 }
 
-TEST_F(PrefsStoreFile, StaleWalOfAnInvalidFileGoesAsideWithIt) {
-    randomBytes(path);
-    writeBytes(path + "-wal", "left over");
-    EXPECT_EQ(open()->getInt("Coins"), 0);
-    const auto aside = asideFiles(dir.path());
-    ASSERT_EQ(aside.size(), 2u);
-    const fs::path& wal = aside[0].string().ends_with("-wal") ? aside[0] : aside[1];
-    EXPECT_EQ(readBytes(wal.string()), "left over");
+TEST_F(PrefsStoreFile, ForeignFileGoesAsideWithTheWalThatHoldsItsLatestData) {
+    // Another program still has the file open, so its last writes stay in the WAL when the store gives up on
+    // it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    open()->setInt("Coins", 500);
+    std::vector<fs::path> aside = asideFiles(dir.path());
+    std::erase_if(aside, [](const fs::path& file) { return file.string().ends_with("-wal"); });
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::exists(aside[0].string() + "-wal"));
+    sqlite3_close(other);
+
+    ASSERT_EQ(sqlite3_open(aside[0].c_str(), &other), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM scores", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+    sqlite3_finalize(count);
+    sqlite3_close(other);
+    EXPECT_EQ(open()->getInt("Coins"), 500);
+}
+
+TEST_F(PrefsStoreFile, DamageFoundByAWriteReplacesTheFileAndKeepsEveryValue) {
+    auto store = open();
+    store->setInt("Coins", 500);
+    store->setInt("points", 7);
+    store->checkpoint();
+    // The disk damages the file during play; another program's write then makes the store read it again.
+    scribbleOverPage(path, rootPage(path, "index"));
+    runSql(path, "CREATE TABLE other(a)");
+    store->setInt("Coins", 650);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    ASSERT_EQ(diagnostics.lines.size(), 1u);
+    EXPECT_NE(diagnostics.lines[0].text.find("moved it to"), std::string::npos) << diagnostics.lines[0].text;
+    EXPECT_EQ(asideFiles(dir.path()).size(), 1u);
+
+    store.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("Coins"), 650);
+    EXPECT_EQ(reopened->getInt("points"), 7);
+    EXPECT_EQ(diagnostics.lines.size(), 1u);
 }
 
 TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
@@ -242,7 +340,8 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
     const std::string path = dir.file("prefs.sqlite3");
     const std::time_t when = 1700000000;
     const std::string first = SqlitePrefsStore::asidePath(path, when);
-    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}"))) << first;
+    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}")))
+        << first;
     writeBytes(first, "x");
     EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-2");
     writeBytes(first + "-2", "x");
@@ -251,7 +350,7 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
 
 /// Puts SQLite's file system under test control for the test's lifetime.
 class PrefsStoreFaults : public PrefsStoreFile {
-protected:
+  protected:
     test::FaultVfs vfs;
 };
 
@@ -298,7 +397,8 @@ TEST_F(PrefsStoreFaults, ReadOnlyFileIsReadAndItsWritesAreReportedOnce) {
     }
     // Closing makes a last attempt and says what was lost.
     ASSERT_EQ(diagnostics.lines.size(), 2u);
-    EXPECT_NE(diagnostics.lines[1].text.find("2 values were not saved"), std::string::npos) << diagnostics.lines[1].text;
+    EXPECT_NE(diagnostics.lines[1].text.find("2 values were not saved"), std::string::npos)
+        << diagnostics.lines[1].text;
     vfs.set(Fault::None);
     EXPECT_EQ(open()->getInt("Coins"), 5);
     EXPECT_TRUE(asideFiles(dir.path()).empty());
@@ -310,7 +410,8 @@ TEST_F(PrefsStoreFaults, FailedWritesAreRetriedWithTheNextWrite) {
         store->setInt("a", 1);
         for (int episode = 0; episode < 2; ++episode) {
             vfs.set(Fault::FailWrites);
-            store->setInt("a", 2);
+            // New values: SQLite writes nothing, and so cannot fail, for a value equal to the stored one.
+            store->setInt("a", 2 + episode);
             store->setInt("b", 3 + episode);
             EXPECT_EQ(store->getInt("b"), 3 + episode);
             EXPECT_EQ(store->unsavedCount(), 2u);
@@ -327,14 +428,14 @@ TEST_F(PrefsStoreFaults, FailedWritesAreRetriedWithTheNextWrite) {
     EXPECT_EQ(diagnostics.lines[2].severity, DiagnosticSeverity::Error);
     EXPECT_EQ(diagnostics.lines[3].severity, DiagnosticSeverity::Warning);
     auto store = open();
-    EXPECT_EQ(store->getInt("a"), 2);
+    EXPECT_EQ(store->getInt("a"), 3);
     EXPECT_EQ(store->getInt("b"), 4);
     EXPECT_EQ(store->getInt("c"), 4);
 }
 
 /// Sets or clears environment variables for one test and puts them back afterwards.
 class PrefsStoreDefaultPath : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);
@@ -342,7 +443,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved_) setVariable(name, value);
+        for (const auto& [name, value] : saved_)
+            setVariable(name, value);
     }
     static void setVariable(const char* name, const std::optional<std::string>& value) {
         if (value) {
@@ -355,7 +457,7 @@ protected:
     test::TempDir dir;
     RecordingDiagnostics diagnostics;
 
-private:
+  private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 

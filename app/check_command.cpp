@@ -1,0 +1,106 @@
+#include "app/check_command.hpp"
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/content/content_library.hpp"
+#include "engine/content/scene_lists.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "host/host.hpp"
+
+namespace tarmac {
+
+namespace {
+namespace fs = std::filesystem;
+
+/// Checked content builds objects but never attaches them, so nothing asks the host for anything.
+class NoHost final : public Host {
+public:
+    float time() const override { return 0; }
+    float realTime() const override { return 0; }
+    float deltaTime() const override { return 0; }
+    float timeScale() const override { return 1; }
+    void setTimeScale(float) override {}
+    SceneIndex buildIndex() const override { return 0; }
+    void loadScene(SceneSet, SceneIndex) override {}
+    SceneObject& instantiate(const Template&, Vec3, Quat, SceneObject*) override { throw FaultyBinding("check"); }
+    void destroy(SceneObject&, float) override {}
+    Behaviour* findObjectOfType(std::type_index) override { return nullptr; }
+    int randomRange(int first, int) override { return first; }
+    void log(std::string_view) override {}
+    PrefsStore& prefs() override { throw FaultyBinding("check"); }
+    AdKit& ads() override { throw FaultyBinding("check"); }
+    BrowserOpener& browser() override { throw FaultyBinding("check"); }
+    std::string_view setting(std::string_view) const override { return {}; }
+    LaunchState& launchState() override { throw FaultyBinding("check"); }
+    void setAudioPaused(bool) override {}
+    bool audioPaused() const override { return false; }
+    void soundPlayed(SoundSource&) override {}
+    void soundStopped(SoundSource&) override {}
+    std::span<const Touch> touches() const override { return {}; }
+    Vec2 screenSize() const override { return {}; }
+    std::optional<RayHit> raycast(Vec3, Vec3, float, std::uint32_t) override { return std::nullopt; }
+    HandlingPreset handlingPreset() const override { return HandlingPreset::Simulator; }
+    void setHandlingPreset(HandlingPreset) override {}
+};
+
+void collect(const fs::path& target, std::vector<fs::path>& files, LoadReport& report) {
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        for (auto& entry : fs::recursive_directory_iterator(target, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    } else if (fs::exists(target, ec)) {
+        files.push_back(target);
+    } else {
+        report.error(target.string(), "", "no such file or folder");
+    }
+}
+
+/// The scene lists name files that exist.
+void checkLists(const fs::path& root, LoadReport& report) {
+    SceneLists lists;
+    if (!lists.load(root / "scenes.json", report)) return;
+    for (SceneSet set : {SceneSet::OpenWorld, SceneSet::CityCareer, SceneSet::Highway}) {
+        const auto& list = lists.list(set);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i] && !fs::exists(root / *list[i]))
+                report.error((root / "scenes.json").string(),
+                             "/" + std::string(sceneSetName(set)) + "/" + std::to_string(i),
+                             "scene file '" + list[i]->string() + "' does not exist");
+        }
+    }
+}
+}  // namespace
+
+int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::ostream& out) {
+    LoadReport report;
+    std::vector<fs::path> files;
+    std::vector<fs::path> targets = options.targets;
+    if (targets.empty()) targets.push_back(options.contentRoot);
+    for (const fs::path& t : targets) collect(t, files, report);
+    std::sort(files.begin(), files.end());
+
+    ContentLibrary content(options.contentRoot, registry);
+    NoHost host;
+    World scratch(host, [](const Behaviour&, std::string_view, std::string_view) {});
+    for (const fs::path& file : files) {
+        std::string name = file.filename().string();
+        if (name == "scenes.json") {
+            checkLists(file.parent_path(), report);
+        } else if (name == "settings.json") {
+            Settings settings;
+            settings.load(file, report);
+        } else {
+            content.check(file, scratch, report);
+        }
+    }
+
+    for (const LoadError& e : report.errors) out << e.file << ": " << e.where << ": " << e.message << "\n";
+    if (options.listUnbound)
+        for (const std::string& line : report.unbound) out << "unbound: " << line << "\n";
+    out << files.size() << " files checked, " << report.errors.size() << " errors\n";
+    return report.ok() ? 0 : 2;
+}
+
+}  // namespace tarmac

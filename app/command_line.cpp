@@ -1,0 +1,74 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace tarmac {
+
+namespace {
+template <class T>
+bool number(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+}  // namespace
+
+std::filesystem::path defaultContentRoot() {
+    if (const char* env = std::getenv("TARMAC_CONTENT"); env && *env) return env;
+    return TARMAC_DEFAULT_CONTENT;
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    out.contentRoot = defaultContentRoot();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--dump") {
+            out.dump = true;
+        } else if (a == "--hash") {
+            out.hash = true;
+        } else if (a == "--unbound") {
+            out.unbound = true;
+        } else if (a == "--content") {
+            if (!value(v)) return false;
+            out.contentRoot = v;
+        } else if (a == "--prefs") {
+            if (!value(v)) return false;
+            out.prefs = v;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return false;
+            if (!number(v, seed)) return error = "--seed takes a whole number, not '" + v + "'", false;
+            out.seed = seed;
+        } else if (a == "--delta") {
+            double delta = 0;
+            if (!value(v)) return false;
+            if (!number(v, delta) || !(delta > 0 && delta <= 1))
+                return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
+            out.delta = delta;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return error = "--set takes KEY=VALUE, not '" + v + "'", false;
+            out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a.starts_with("--")) {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            out.files.push_back(a);
+        }
+    }
+    return true;
+}
+
+}  // namespace tarmac

@@ -1,0 +1,31 @@
+#pragma once
+/// The options shared by tarmac's commands.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarmac {
+
+struct CommandLine {
+    std::filesystem::path contentRoot;
+    std::optional<std::string> prefs;
+    std::optional<std::uint64_t> seed;
+    std::optional<double> delta;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::string> files;
+    bool demo = false;
+    bool dump = false;
+    bool hash = false;
+    bool unbound = false;
+};
+
+/// Reads the options; on a bad one returns false with a message.
+bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+/// The content folder: --content, else $TARMAC_CONTENT, else the one this build was made from.
+std::filesystem::path defaultContentRoot();
+
+}  // namespace tarmac

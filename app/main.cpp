@@ -1,0 +1,58 @@
+// tarmac: play the game, run scenarios headless, or check content.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/check_command.hpp"
+#include "app/command_line.hpp"
+#include "app/play_command.hpp"
+#include "app/run_command.hpp"
+#include "game/registry/game_registry.hpp"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage:
+  tarmac play [--demo] [--prefs PATH] [--seed N] [--set KEY=VALUE]... [--content DIR]
+  tarmac run [--dump] [--hash] [--seed N] [--prefs PATH] [--delta SECONDS] [--content DIR] FILE...
+  tarmac check [--unbound] [--content DIR] [DIR|FILE...]
+
+  play    start the game (--demo: a headless tour of the garage)
+  run     play scenario files headless; exit 1 when an expectation fails, 2 on a syntax error
+  check   validate scene files, templates, scene lists and settings; exit 2 on any error
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarmac;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    std::string command = args[0];
+    args.erase(args.begin());
+
+    CommandLine line;
+    std::string error;
+    if (!parseCommandLine(args, line, error)) {
+        std::cerr << "tarmac " << command << ": " << error << "\n" << kUsage;
+        return 2;
+    }
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    if (command == "play") return runPlay(line, game, std::cout);
+    if (command == "run") return runScenarios(line, game, std::cout);
+    if (command == "check") {
+        if (line.seed || !line.settings.empty() || line.demo || line.dump || line.hash) {
+            std::cerr << "tarmac check: only --unbound and --content apply\n";
+            return 2;
+        }
+        return runCheck({line.contentRoot, {line.files.begin(), line.files.end()}, line.unbound}, gameRegistry(),
+                        std::cout);
+    }
+    std::cerr << "tarmac: unknown command '" << command << "'\n" << kUsage;
+    return 2;
+}

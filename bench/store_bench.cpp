@@ -1,0 +1,145 @@
+// Write latency of the saved store, against a plain SQLite upsert with synchronous=FULL measured side by side
+// in the same loop, on files in the system's temporary folder.
+//
+// Goal: p99 of a store write under 100 us, with no write paying for a checkpoint. The engine checkpoints at
+// scene loads; the argument is the number of writes between two of them (untimed, reported apart).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/services/diagnostics.hpp"
+#include "engine/services/sqlite_prefs_store.hpp"
+
+namespace tarmac {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchDir {
+  public:
+    BenchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-store-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        path_ = pattern;
+    }
+    BenchDir(const BenchDir&) = delete;
+    BenchDir& operator=(const BenchDir&) = delete;
+    ~BenchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// The baseline: what a plain SQLite connection does by default for a durable write (WAL, synchronous=FULL,
+/// automatic checkpoints), with a prepared upsert.
+class FullSyncUpsert {
+  public:
+    explicit FullSyncUpsert(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert_, nullptr);
+    }
+    FullSyncUpsert(const FullSyncUpsert&) = delete;
+    FullSyncUpsert& operator=(const FullSyncUpsert&) = delete;
+    ~FullSyncUpsert() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+
+    void write(const std::string& key, int value) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, value);
+        sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+double microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+double percentile(std::vector<double>& samples, double fraction) {
+    if (samples.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
+    return samples[rank];
+}
+
+void setLatencyCounters(benchmark::State& state, const char* prefix, std::vector<double>& samples) {
+    const std::string name(prefix);
+    state.counters[name + "_p50_us"] = percentile(samples, 0.50);
+    state.counters[name + "_p99_us"] = percentile(samples, 0.99);
+    state.counters[name + "_max_us"] =
+        samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end());
+}
+
+void storeWrite(benchmark::State& state) {
+    const auto writesPerScene = static_cast<std::size_t>(state.range(0));
+    const std::array<std::string, 6> keys = {"Coins",         "points",       "gamecounter",
+                                             "TotalDistance", "BestDistance", "RaceComplete"};
+    BenchDir dir;
+    StderrDiagnostics diagnostics;
+    auto store = SqlitePrefsStore::open(dir.file("prefs.sqlite3"), diagnostics);
+    FullSyncUpsert baseline(dir.file("baseline.sqlite3"));
+
+    const auto expected = static_cast<std::size_t>(state.max_iterations);
+    std::vector<double> storeTimes, baselineTimes, checkpointTimes;
+    storeTimes.reserve(expected);
+    baselineTimes.reserve(expected);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        // Every write changes the value: SQLite writes nothing for an unchanged row.
+        const std::string& key = keys[count % keys.size()];
+        const int value = static_cast<int>(count);
+        const auto start = Clock::now();
+        store->setInt(key, value);
+        const auto stored = Clock::now();
+        baseline.write(key, value);
+        const auto done = Clock::now();
+
+        state.SetIterationTime(std::chrono::duration<double>(stored - start).count());
+        storeTimes.push_back(microseconds(stored - start));
+        baselineTimes.push_back(microseconds(done - stored));
+        if (++count % writesPerScene == 0) {
+            const auto before = Clock::now();
+            store->checkpoint();
+            checkpointTimes.push_back(microseconds(Clock::now() - before));
+        }
+    }
+    setLatencyCounters(state, "store", storeTimes);
+    setLatencyCounters(state, "full", baselineTimes);
+    state.counters["checkpoint_p50_us"] = percentile(checkpointTimes, 0.50);
+    // Below 1: the store is faster than the durable baseline.
+    state.counters["ratio_p50"] = percentile(storeTimes, 0.50) / percentile(baselineTimes, 0.50);
+    state.counters["ratio_p99"] = percentile(storeTimes, 0.99) / percentile(baselineTimes, 0.99);
+}
+
+// 200 writes is a busy scene; 5000 writes without a scene load grows the WAL to about 20 MB.
+BENCHMARK(storeWrite)->Arg(200)->Arg(5000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarmac
+
+BENCHMARK_MAIN();
