@@ -1,5 +1,6 @@
 // One fixed physics step of a driving scene: a car circling among 50 static boxes, through our physics layer,
-// against the same bodies in a bare Bullet world stepped in the same loop. `ratio` is ours over bare.
+// against the same bodies in a bare Bullet world stepped in the same loop. `ratio_vs_bullet` is ours over
+// bare.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -25,7 +26,9 @@ constexpr float kCruiseKmh = 20;
 constexpr float kSteer = 0.5f;
 
 /// Boxes on a grid well outside the car's circle.
-Vec3 boxPosition(int i) { return {40.0f + 6.0f * float(i % 10), 1, -15.0f + 6.0f * float(i / 10)}; }
+Vec3 boxPosition(int i) {
+    return {40.0f + 6.0f * float(i % 10), 1, -15.0f + 6.0f * float(i / 10)};
+}
 
 struct TarmacScene {
     PhysicsWorld world;
@@ -102,7 +105,8 @@ struct BareScene {
 
     ~BareScene() {
         world.removeAction(vehicle.get());
-        for (auto& body : bodies) world.removeRigidBody(body.get());
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
     }
 
     void addStatic(btCollisionShape* shape, btVector3 at) {
@@ -153,8 +157,10 @@ void BM_PhysicsStep(benchmark::State& state) {
     auto n = static_cast<double>(state.iterations());
     state.counters["tarmac_us"] = oursUs / n;
     state.counters["bullet_us"] = bareUs / n;
-    state.counters["ratio"] = oursUs / bareUs;
+    state.counters["ratio_vs_bullet"] = oursUs / bareUs;
 }
 BENCHMARK(BM_PhysicsStep)->MinTime(2.0);
 
 }  // namespace
+
+BENCHMARK_MAIN();

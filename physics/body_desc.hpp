@@ -27,7 +27,8 @@ struct Box {
 struct Sphere {
     float radius = 0.5f;
 };
-/// Upright along the local y axis. `height` is the whole length, end caps included, so it is at least 2 × radius.
+/// Upright along the local y axis. `height` is the whole length, end caps included, so it is at least 2 ×
+/// radius.
 struct Capsule {
     float radius = 0.5f;
     float height = 2.0f;
@@ -37,8 +38,8 @@ struct Plane {
     Vec3 normal{0, 1, 0};
     float offset = 0;
 };
-/// Triangles by index triples into `vertices`. Static and kinematic bodies only; hollow, so a mesh trigger reports
-/// bodies that cross its surface, not those inside it.
+/// Triangles by index triples into `vertices`. Static and kinematic bodies only; hollow, so a mesh trigger
+/// reports bodies that cross its surface, not those inside it.
 struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
@@ -48,7 +49,9 @@ using Shape = std::variant<Box, Sphere, Capsule, Plane, Mesh>;
 enum class Motion {
     /// Never moves by itself; moving it by transform is a teleport.
     Static,
-    /// Moved only by its transform; the motion between steps becomes its velocity, so it pushes dynamic bodies.
+    /// Moved only by its transform; the motion between steps becomes its velocity, so it pushes dynamic
+    /// bodies. Like a static body, it meets only dynamic bodies and triggers: static and kinematic ones pass
+    /// through it.
     Kinematic,
     /// Moved by the simulation.
     Dynamic,
@@ -67,10 +70,11 @@ struct BodyDesc {
     /// 0 to 31. Two bodies meet only when each one's layer is in the other's mask.
     int layer = 0;
     std::uint32_t mask = kAllLayers;
-    /// A trigger has no collision response: it only reports what enters and leaves it. It is never simulated, so
-    /// a dynamic trigger stays where its transform puts it. Triggers do not see each other.
+    /// A trigger has no collision response: it only reports what enters and leaves it. It is never simulated,
+    /// so a dynamic trigger stays where its transform puts it. Triggers do not see each other.
     bool isTrigger = false;
-    /// Static bodies are left out of a trigger unless this is set, so the ground does not enter every trigger.
+    /// Static bodies are left out of a trigger unless this is set, so the ground does not enter every
+    /// trigger.
     bool triggerSeesStatic = false;
     /// Returned in events and ray hits, so the owner can tell which of its objects this is.
     std::uint64_t tag = 0;

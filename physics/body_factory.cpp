@@ -14,8 +14,12 @@ namespace {
     throw std::invalid_argument("body with tag " + std::to_string(desc.tag) + ": " + what);
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool positive(float v) { return std::isfinite(v) && v > 0; }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
 void validateShape(const BodyDesc& desc) {
     std::visit(
@@ -71,7 +75,8 @@ std::unique_ptr<btCollisionShape> makeShape(const Shape& shape, std::unique_ptr<
         [&](const auto& s) -> std::unique_ptr<btCollisionShape> {
             using S = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<S, Box>) {
-                return std::make_unique<btBoxShape>(btVector3(s.halfExtents.x, s.halfExtents.y, s.halfExtents.z));
+                return std::make_unique<btBoxShape>(
+                    btVector3(s.halfExtents.x, s.halfExtents.y, s.halfExtents.z));
             } else if constexpr (std::is_same_v<S, Sphere>) {
                 return std::make_unique<btSphereShape>(s.radius);
             } else if constexpr (std::is_same_v<S, Capsule>) {
@@ -84,7 +89,8 @@ std::unique_ptr<btCollisionShape> makeShape(const Shape& shape, std::unique_ptr<
                 mesh = std::make_unique<btTriangleMesh>();
                 for (std::size_t i = 0; i < s.indices.size(); i += 3) {
                     // The mirror flips the winding; swapping two corners keeps each face's front side.
-                    mesh->addTriangle(toBullet(s.vertices[s.indices[i]]), toBullet(s.vertices[s.indices[i + 2]]),
+                    mesh->addTriangle(toBullet(s.vertices[s.indices[i]]),
+                                      toBullet(s.vertices[s.indices[i + 2]]),
                                       toBullet(s.vertices[s.indices[i + 1]]));
                 }
                 return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);

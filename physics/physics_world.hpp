@@ -1,5 +1,6 @@
 #pragma once
-/// The physics of one scene: bodies, one fixed step at a time, queued trigger and collision events, ray casts.
+/// The physics of one scene: bodies, one fixed step at a time, queued trigger and collision events, ray
+/// casts.
 ///
 /// Everything here speaks the game's frame (y up, z forward, x right, left-handed) and SI units. A world is
 /// deterministic: the same calls in the same order give bit-identical results.
@@ -49,21 +50,23 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Throws std::invalid_argument, naming the field and the body's tag, for a description that cannot be built.
+    /// Throws std::invalid_argument, naming the field and the body's tag, for a description that cannot be
+    /// built.
     BodyId createBody(const BodyDesc& desc);
-    /// Removes a body at once. It produces no further events, not even the exits of the triggers it was in, and
-    /// events of it still queued are dropped.
+    /// Removes a body at once. It produces no further events, not even the exits of the triggers it was in,
+    /// and events of it still queued are dropped.
     void removeBody(BodyId id);
     bool contains(BodyId id) const;
-    /// A disabled body leaves the world without events, as if removed, and keeps its state; enabling it puts it
-    /// back, and what it then overlaps enters again. For objects that stop (or start) being live.
+    /// A disabled body leaves the world without events, as if removed, and keeps its state; enabling it puts
+    /// it back, and what it then overlaps enters again. For objects that stop (or start) being live.
     void setEnabled(BodyId id, bool enabled);
     bool enabled(BodyId id) const;
 
     Transform transform(BodyId id) const;
     /// A kinematic body moves there over the next step, pushing what is in the way; other bodies teleport.
     void setTransform(BodyId id, Vec3 position, Quat rotation);
-    /// Metres per second.
+    /// Metres per second. Setting one is for dynamic bodies; a kinematic body's is the motion of its last
+    /// step, and a trigger has none.
     Vec3 linearVelocity(BodyId id) const;
     void setLinearVelocity(BodyId id, Vec3 velocity);
     /// Radians per second about each axis, a positive value turning as `Quat::axisAngle` does.
@@ -79,10 +82,10 @@ public:
     void step(float dt);
 
     /// The events queued since the last drain, step by step; within a step sorted by kind (trigger exits,
-    /// trigger enters, collision enters), then by the ids of a and b. A trigger reports a body when their shapes
-    /// really overlap and lets it go once they are more than 1 cm apart. A collision is reported once, when two
-    /// bodies first come within 5 mm, and again only after they have separated. The span stays valid until
-    /// the next drain.
+    /// trigger enters, collision enters), then by the ids of a and b. A trigger reports a body when their
+    /// shapes really overlap, not just their bounds, and lets it go once they are apart (by up to 1 cm, so a
+    /// body resting on the boundary does not flicker). A collision is reported once, when two bodies first
+    /// come within 5 mm, and again only after they have separated. The span stays valid until the next drain.
     std::span<const PhysicsEvent> drainEvents();
 
     /// The nearest solid (non-trigger) body on the layers of `layerMask` along the ray from `origin` in

@@ -33,7 +33,17 @@ struct BodyRecord {
     }
 };
 
-inline std::uint32_t layerBit(int layer) { return 1u << layer; }
+/// The deepest contact point of a solid pair in one step.
+struct ContactSample {
+    std::uint64_t key;
+    float distance;
+    Vec3 point;
+    Vec3 normal;
+};
+
+inline std::uint32_t layerBit(int layer) {
+    return 1u << layer;
+}
 
 /// Which pairs the broadphase keeps: layer masks both ways; triggers see neither triggers nor (unless asked)
 /// static bodies; two solid bodies pair only when one of them is dynamic.
@@ -55,7 +65,8 @@ struct PhysicsWorld::Impl {
     BodyId idOf(std::uint32_t index) const { return {index, bodies[index].generation}; }
     /// The record of a collision object of this world, or nullptr for anything else.
     const BodyRecord* recordOf(const btCollisionObject* object) const;
-    /// Whether `other` stops a body of `self`'s layer and mask: a solid body other than self, layers agreeing.
+    /// Whether `other` stops a body of `self`'s layer and mask: a solid body other than self, layers
+    /// agreeing.
     bool blocks(const BodyRecord& self, const btCollisionObject* other) const;
     btRigidBody* rigid(BodyId id) const;
 
@@ -81,6 +92,7 @@ struct PhysicsWorld::Impl {
     /// Pairs as (a << 32 | b), ascending: triggers with a body inside, and touching solid pairs (a < b).
     std::vector<std::uint64_t> inside, touching;
     std::vector<std::uint64_t> scratchKeys;
+    std::vector<ContactSample> samples;
     std::vector<PhysicsEvent> stepEvents, queue, delivered;
     btManifoldArray manifolds;
 };

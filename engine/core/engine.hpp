@@ -104,6 +104,7 @@ public:
     SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent) override;
     void destroy(SceneObject& object, float delaySeconds) override;
     Behaviour* findObjectOfType(std::type_index type) override;
+    using Host::findObjectOfType;
     int randomRange(int first, int last) override;
     void log(std::string_view line) override;
     PrefsStore& prefs() override { return *tracedPrefs_; }

@@ -4,6 +4,11 @@
 
 namespace tarmac {
 
+namespace {
+/// Delays arrive as float seconds and clocks add up doubles: a wait is over once the clock is this close.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
 World::World(Host& host, FaultReporter onFault) : host_(host), onFault_(std::move(onFault)) {}
 
 World::~World() { clear(); }
@@ -187,7 +192,7 @@ void World::stepRoutines() {
         Behaviour* owner = entry.owner.get();
         if (!owner || entry.routine.done()) continue;
         // A routine never resumes in the frame it waited in.
-        if (!owner->live() || entry.suspendedFrame >= frame_ || time_ < entry.resumeAt) continue;
+        if (!owner->live() || entry.suspendedFrame >= frame_ || time_ + kTimeTolerance < entry.resumeAt) continue;
         entry.routine.resume();
         if (!afterResume(entry)) entry.owner = {};
     }
@@ -223,10 +228,10 @@ void World::runDestroys() {
     if (!pendingDestroys_.empty()) {
         // A destroy that comes due can schedule no new delayed destroy, so one pass is enough.
         for (auto& p : pendingDestroys_) {
-            if (p.due <= time)
+            if (p.due <= time + kTimeTolerance)
                 if (SceneObject* o = p.object.get()) markDestroyed(*o);
         }
-        std::erase_if(pendingDestroys_, [time](const PendingDestroy& p) { return !p.object || p.due <= time; });
+        std::erase_if(pendingDestroys_, [time](const PendingDestroy& p) { return !p.object || p.due <= time + kTimeTolerance; });
     }
     if (needsSweep_) sweep();
 }

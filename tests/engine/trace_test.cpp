@@ -20,9 +20,9 @@ TEST_F(EngineTest, TraceKeepsStoreWritesPresetsLoadsSoundsAndLogLinesInOrder) {
     engine->log("line");
     engine->browser().open("https://example.org/");
 
-    std::vector<std::string> seen;
-    for (const TraceEntry& e : engine->trace().entries()) seen.push_back(std::string(traceKindName(e.kind)) + " " + e.text);
-    EXPECT_THAT(seen, ::testing::ElementsAre("store Coins 500", "preset Drift", "sound play A", "ad show video",
+    std::vector<std::string> traced;
+    for (const TraceEntry& e : engine->trace().entries()) traced.push_back(std::string(traceKindName(e.kind)) + " " + e.text);
+    EXPECT_THAT(traced, ::testing::ElementsAre("store Coins 500", "preset Drift", "sound play A", "ad show video",
                                              "load highway 1", "log line", "browser https://example.org/"));
     EXPECT_EQ(engine->prefs().getInt("Coins"), 500);
     EXPECT_EQ(engine->handlingPreset(), HandlingPreset::Drift);

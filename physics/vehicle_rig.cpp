@@ -1,0 +1,315 @@
+#include "physics/vehicle_rig.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "physics/bullet_convert.hpp"
+#include "physics/tyre_vehicle.hpp"
+#include "physics/world_impl.hpp"
+
+namespace tarmac::physics {
+namespace {
+
+/// Radians per second the wheels turn towards the asked steering angle.
+constexpr float kSteerRate = 3.0f;
+/// Share of the top speed allowed backwards.
+constexpr float kReverseShare = 0.25f;
+/// Rear slip (m/s) at which traction help cuts all it may.
+constexpr float kFullSlide = 3.0f;
+/// Share of the foot brake on the front axle.
+constexpr float kFrontBrakeBias = 0.6f;
+
+/// Wheel rays that hit only what the chassis collides with, and never triggers or the chassis itself.
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    WheelRaycaster(const PhysicsWorld::Impl& world, BodyId chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        const BodyRecord* self = world_.find(chassis_);
+        if (!self) return nullptr;
+        Callback callback(from, to, world_, *self);
+        world_.world.rayTest(from, to, callback);
+        if (!callback.hasHit()) return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(callback.m_collisionObject);
+    }
+
+private:
+    class Callback final : public btCollisionWorld::ClosestRayResultCallback {
+    public:
+        Callback(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& world,
+                 const BodyRecord& self)
+            : ClosestRayResultCallback(from, to), world_(world), self_(self) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return world_.blocks(self_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+
+    private:
+        const PhysicsWorld::Impl& world_;
+        const BodyRecord& self_;
+    };
+
+    const PhysicsWorld::Impl& world_;
+    BodyId chassis_;
+};
+
+[[noreturn]] void fail(const VehicleDesc& desc, const std::string& what) {
+    throw std::invalid_argument("vehicle with tag " + std::to_string(desc.tag) + ": " + what);
+}
+
+bool positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
+
+void validate(const VehicleDesc& desc) {
+    if (!positive(desc.wheelRadius)) fail(desc, "wheel radius must be greater than 0");
+    if (!positive(desc.suspensionRestLength)) fail(desc, "suspension rest length must be greater than 0");
+    if (!positive(desc.suspensionStiffness)) fail(desc, "suspension stiffness must be greater than 0");
+    if (!std::isfinite(desc.suspensionCompressionDamping) || desc.suspensionCompressionDamping < 0 ||
+        !std::isfinite(desc.suspensionRelaxationDamping) || desc.suspensionRelaxationDamping < 0)
+        fail(desc, "suspension damping must be 0 or more");
+    for (Vec3 m : desc.wheelMounts) {
+        if (!std::isfinite(m.x) || !std::isfinite(m.y) || !std::isfinite(m.z))
+            fail(desc, "wheel mounts must be finite");
+    }
+    float wheelBase = desc.wheelMounts[FrontLeft].z - desc.wheelMounts[RearLeft].z;
+    if (!(wheelBase > 0)) fail(desc, "front wheels must be ahead of the rear wheels");
+}
+
+BodyDesc chassisDesc(const VehicleDesc& desc) {
+    BodyDesc body;
+    body.shape = Box{desc.chassisHalfExtents};
+    body.motion = Motion::Dynamic;
+    body.mass = desc.mass * handlingTuning(desc.preset).massScale;
+    body.position = desc.position;
+    body.rotation = desc.rotation;
+    body.layer = desc.layer;
+    body.mask = desc.mask;
+    body.tag = desc.tag;
+    return body;
+}
+
+}  // namespace
+
+struct VehicleRig::Impl final : public btActionInterface {
+    Impl(PhysicsWorld& owner, const VehicleDesc& desc)
+        : world(owner),
+          bullet(owner.impl()),
+          chassisId(owner.createBody(chassisDesc(desc))),
+          chassis(bullet.rigid(chassisId)),
+          raycaster(bullet, chassisId),
+          vehicle(tuningDefaults, chassis, &raycaster),
+          baseMass(desc.mass),
+          wheelBase(0.5f * (desc.wheelMounts[FrontLeft].z + desc.wheelMounts[FrontRight].z -
+                            desc.wheelMounts[RearLeft].z - desc.wheelMounts[RearRight].z)) {
+        // The tyre model needs the chassis awake even when the car stands still.
+        chassis->setActivationState(DISABLE_DEACTIVATION);
+        vehicle.setCoordinateSystem(0, 1, 2);
+        for (int i = 0; i < 4; ++i) {
+            // Axle along +x, so the rolling direction (up × axle) is the chassis's forward, -z in Bullet.
+            btWheelInfo& w =
+                vehicle.addWheel(toBullet(desc.wheelMounts[i]), {0, -1, 0}, {1, 0, 0},
+                                 desc.suspensionRestLength, desc.wheelRadius, tuningDefaults, i < 2);
+            w.m_suspensionStiffness = desc.suspensionStiffness;
+            w.m_wheelsDampingCompression = desc.suspensionCompressionDamping;
+            w.m_wheelsDampingRelaxation = desc.suspensionRelaxationDamping;
+            w.m_maxSuspensionTravelCm = desc.suspensionRestLength * 100;
+            w.m_maxSuspensionForce = 1e6f;
+        }
+        applyTuning(handlingTuning(desc.preset));
+        bullet.world.addAction(this);
+    }
+
+    ~Impl() override {
+        bullet.world.removeAction(this);
+        world.removeBody(chassisId);
+    }
+
+    void applyTuning(const HandlingTuning& t) {
+        tuning = t;
+        float mass = baseMass * t.massScale;
+        btVector3 inertia;
+        chassis->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        chassis->setMassProps(mass, inertia);
+        chassis->updateInertiaTensor();
+    }
+
+    btVector3 up() const { return chassis->getWorldTransform().getBasis().getColumn(1); }
+    btVector3 forward() const { return -chassis->getWorldTransform().getBasis().getColumn(2); }
+    float forwardSpeed() const { return chassis->getLinearVelocity().dot(forward()); }
+
+    void updateAction(btCollisionWorld*, btScalar dt) override {
+        if (!world.enabled(chassisId)) {
+            slip.reset();
+            return;
+        }
+        applyControls(dt);
+        vehicle.updateVehicle(dt);
+        applyHelp(dt);
+        measureSlip();
+    }
+
+    void applyControls(float dt) {
+        const HandlingTuning& t = tuning;
+        VehicleInput in = canBeControlled ? input : VehicleInput{0, 1, 0, false};
+
+        float target = in.steer * t.maxSteerDegrees * kDegToRad;
+        float change = std::clamp(target - steerAngle, -kSteerRate * dt, kSteerRate * dt);
+        steerAngle += change;
+        // Bullet turns a positive angle to the left of our mirrored chassis.
+        vehicle.setSteeringValue(-steerAngle, FrontLeft);
+        vehicle.setSteeringValue(-steerAngle, FrontRight);
+
+        float drive = in.throttle * t.engineForce;
+        float top = (drive >= 0 ? t.topSpeedKmh : t.topSpeedKmh * kReverseShare) / 3.6f;
+        float along = drive >= 0 ? forwardSpeed() : -forwardSpeed();
+        drive *= std::clamp(1 - along / top, 0.0f, 1.0f);
+        if (slip) drive *= 1 - t.tractionHelp * std::clamp(std::fabs(*slip) / kFullSlide, 0.0f, 1.0f);
+
+        // The tyre model takes the brake as the largest impulse of this step; a braking wheel does not drive.
+        float frontBrake = in.brake * t.brakeForce * kFrontBrakeBias * 0.5f * dt;
+        float rearBrake = (in.brake * t.brakeForce * (1 - kFrontBrakeBias) * 0.5f +
+                           (in.handbrake ? t.handbrakeForce * 0.5f : 0)) *
+                          dt;
+        float frontDrive = in.brake > 0 ? 0 : drive * t.frontDrive * 0.5f;
+        float rearDrive = in.brake > 0 || in.handbrake ? 0 : drive * (1 - t.frontDrive) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+            bool front = i < 2;
+            vehicle.applyEngineForce(front ? frontDrive : rearDrive, i);
+            vehicle.setBrake(front ? frontBrake : rearBrake, i);
+            btWheelInfo& w = vehicle.getWheelInfo(i);
+            w.m_frictionSlip = front ? t.frontGrip : (in.handbrake ? t.handbrakeRearGrip : t.rearGrip);
+            w.m_rollInfluence = t.rollInfluence;
+        }
+    }
+
+    /// Downforce and stability control, as impulses: forces added after Bullet's integration would be
+    /// cleared.
+    void applyHelp(float dt) {
+        const HandlingTuning& t = tuning;
+        btVector3 v = chassis->getLinearVelocity();
+        chassis->applyCentralImpulse(-up() * (t.downforce * v.length2() * dt));
+
+        int onGround = 0;
+        for (int i = 0; i < 4; ++i)
+            onGround += vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        if (t.stabilityHelp <= 0 || onGround < 2) return;
+        // Yaw rate about our up axis, positive turning right; the steering asks for speed × tan(angle) /
+        // base. Only yaw beyond that, or against it, is taken away: the help never turns the car for the
+        // driver.
+        Vec3 omega = axialToGame(chassis->getAngularVelocity());
+        Vec3 axis = toGame(up());
+        float yawRate = dot(omega, axis);
+        // The front tyres cannot turn the car faster than their grip allows: at most grip × g / speed.
+        float speed = forwardSpeed();
+        float limit = t.frontGrip * 9.81f / std::max(std::fabs(speed), 1.0f);
+        float wanted = std::clamp(speed * std::tan(steerAngle) / wheelBase, -limit, limit);
+        float excess = yawRate - std::clamp(yawRate, std::min(0.0f, wanted), std::max(0.0f, wanted));
+        omega -= axis * (excess * std::min(1.0f, t.stabilityHelp * dt));
+        chassis->setAngularVelocity(axialToBullet(omega));
+    }
+
+    void measureSlip() {
+        const btWheelInfo& rr = vehicle.getWheelInfo(RearRight);
+        if (!rr.m_raycastInfo.m_isInContact) {
+            slip.reset();
+            return;
+        }
+        btVector3 contact = rr.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
+        slip = chassis->getVelocityInLocalPoint(contact).dot(vehicle.axle(RearRight));
+    }
+
+    void debugDraw(btIDebugDraw*) override {}
+
+    PhysicsWorld& world;
+    PhysicsWorld::Impl& bullet;
+    BodyId chassisId;
+    btRigidBody* chassis;
+    WheelRaycaster raycaster;
+    btRaycastVehicle::btVehicleTuning tuningDefaults;
+    TyreVehicle vehicle;
+    float baseMass;
+    float wheelBase;
+    HandlingTuning tuning{};
+    VehicleInput input;
+    bool canBeControlled = true;
+    /// Radians, positive to the right.
+    float steerAngle = 0;
+    std::optional<float> slip;
+};
+
+VehicleRig::VehicleRig(PhysicsWorld& world, const VehicleDesc& desc) {
+    validate(desc);
+    impl_ = std::make_unique<Impl>(world, desc);
+}
+
+VehicleRig::~VehicleRig() = default;
+
+BodyId VehicleRig::body() const {
+    return impl_->chassisId;
+}
+Transform VehicleRig::transform() const {
+    return impl_->world.transform(impl_->chassisId);
+}
+
+void VehicleRig::setInput(const VehicleInput& input) {
+    auto clampOr0 = [](float v, float lo, float hi) {
+        return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+    };
+    impl_->input = {clampOr0(input.throttle, -1, 1), clampOr0(input.brake, 0, 1),
+                    clampOr0(input.steer, -1, 1), input.handbrake};
+}
+
+const VehicleInput& VehicleRig::input() const {
+    return impl_->input;
+}
+void VehicleRig::setCanBeControlled(bool canBeControlled) {
+    impl_->canBeControlled = canBeControlled;
+}
+bool VehicleRig::canBeControlled() const {
+    return impl_->canBeControlled;
+}
+void VehicleRig::applyPreset(HandlingPreset preset) {
+    impl_->applyTuning(handlingTuning(preset));
+}
+void VehicleRig::applyTuning(const HandlingTuning& tuning) {
+    impl_->applyTuning(tuning);
+}
+const HandlingTuning& VehicleRig::tuning() const {
+    return impl_->tuning;
+}
+
+float VehicleRig::speedKmh() const {
+    // Leave out the chassis's up axis: the suspension's impulses keep a resting car's vertical velocity at
+    // +g·dt between steps, which is no speed.
+    btVector3 v = impl_->chassis->getLinearVelocity();
+    btVector3 up = impl_->up();
+    float speed = (v - up * v.dot(up)).length() * 3.6f;
+    return impl_->forwardSpeed() < 0 ? -speed : speed;
+}
+
+std::optional<float> VehicleRig::rearRightSlip() const {
+    return impl_->slip;
+}
+bool VehicleRig::drifting() const {
+    return impl_->slip && isDriftSlip(*impl_->slip);
+}
+
+bool VehicleRig::wheelOnGround(Wheel wheel) const {
+    return impl_->vehicle.getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+Transform VehicleRig::wheelTransform(Wheel wheel) const {
+    const btWheelInfo& w = impl_->vehicle.getWheelInfo(wheel);
+    // Bullet counts steering to the left and, with our chassis facing its -z, rolling forward as negative
+    // spin.
+    Quat steer = Quat::axisAngle({0, 1, 0}, -w.m_steering * kRadToDeg);
+    Quat spin = Quat::axisAngle({1, 0, 0}, -w.m_rotation * kRadToDeg);
+    return {toGame(impl_->vehicle.getWheelTransformWS(wheel).getOrigin()),
+            transform().rotation * steer * spin};
+}
+
+}  // namespace tarmac::physics
