@@ -24,7 +24,9 @@ public:
     void setTimeScale(float) override {}
     SceneIndex buildIndex() const override { return 0; }
     void loadScene(SceneSet, SceneIndex) override {}
-    SceneObject& instantiate(const Template&, Vec3, Quat, SceneObject*) override { throw FaultyBinding("check"); }
+    SceneObject& instantiate(const Template&, Vec3, Quat, SceneObject*) override {
+        throw FaultyBinding("check");
+    }
     void destroy(SceneObject&, float) override {}
     Behaviour* findObjectOfType(std::type_index) override { return nullptr; }
     int randomRange(int first, int) override { return first; }
@@ -78,7 +80,8 @@ int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::os
     std::vector<fs::path> files;
     std::vector<fs::path> targets = options.targets;
     if (targets.empty()) targets.push_back(options.contentRoot);
-    for (const fs::path& t : targets) collect(t, files, report);
+    for (const fs::path& t : targets)
+        collect(t, files, report);
     std::sort(files.begin(), files.end());
 
     ContentLibrary content(options.contentRoot, registry);
@@ -92,14 +95,19 @@ int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::os
             Settings settings;
             settings.load(file, report);
         } else {
-            content.check(file, scratch, report);
+            content.check(fs::absolute(file), scratch, report);
         }
     }
 
-    for (const LoadError& e : report.errors) out << e.file << ": " << e.where << ": " << e.message << "\n";
+    for (const LoadError& e : report.errors)
+        out << e.file << ": " << e.where << ": " << e.message << "\n";
     if (options.listUnbound)
-        for (const std::string& line : report.unbound) out << "unbound: " << line << "\n";
-    out << files.size() << " files checked, " << report.errors.size() << " errors\n";
+        for (const std::string& line : report.unbound)
+            out << "unbound: " << line << "\n";
+    auto plural = [](std::size_t n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    out << plural(files.size(), "file") << " checked, " << plural(report.errors.size(), "error") << "\n";
     return report.ok() ? 0 : 2;
 }
 

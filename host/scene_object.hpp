@@ -72,6 +72,7 @@ private:
     bool active_ = true;
     bool live_ = false;
     bool destroyed_ = false;
+    bool inScene_ = false;  // under a root of the world, not only under a detached parent
     Vec3 localPosition_;
     Vec3 localEuler_;
     SceneObject* parent_ = nullptr;

@@ -11,7 +11,9 @@ constexpr double kTimeTolerance = 1e-6;
 
 World::World(Host& host, FaultReporter onFault) : host_(host), onFault_(std::move(onFault)) {}
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 std::unique_ptr<SceneObject> World::create(std::string name) const {
     return std::make_unique<SceneObject>(const_cast<World&>(*this), std::move(name));
@@ -54,9 +56,10 @@ World::ClassGroup& World::group(const ClassInfo& cls) {
     if (!g.cls) {
         g.cls = &cls;
         auto insertSorted = [&g](std::vector<ClassGroup*>& list) {
-            list.insert(std::upper_bound(list.begin(), list.end(), &g,
-                                         [](ClassGroup* a, ClassGroup* b) { return a->cls->order < b->cls->order; }),
-                        &g);
+            list.insert(
+                std::upper_bound(list.begin(), list.end(), &g,
+                                 [](ClassGroup* a, ClassGroup* b) { return a->cls->order < b->cls->order; }),
+                &g);
         };
         if (cls.update) insertSorted(updateGroups_);
         if (cls.fixedUpdate) insertSorted(fixedGroups_);
@@ -66,24 +69,23 @@ World::ClassGroup& World::group(const ClassInfo& cls) {
 
 SceneObject& World::attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject& ref = *object;
-    std::size_t count = 0;
-    auto countAll = [&count](auto& self, const SceneObject& o) -> void {
-        ++count;
-        for (auto& c : o.children_) self(self, *c);
-    };
-    countAll(countAll, ref);
-    objectCount_ += count;
     ref.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(object));
+    // A subtree built under a detached parent joins the scene, and the count, only with that parent.
+    if (parent && !parent->inScene_) return ref;
+    auto enter = [this](auto& self, SceneObject& o) -> void {
+        o.inScene_ = true;
+        ++objectCount_;
+        for (auto& c : o.children_)
+            self(self, *c);
+    };
+    enter(enter, ref);
     refreshLive(ref, parent ? parent->live_ : true);
     return ref;
 }
 
 void World::activeChanged(SceneObject& object) {
-    if (object.destroyed_) return;
-    bool attached = object.parent_ ? true : std::any_of(roots_.begin(), roots_.end(),
-                                                        [&](auto& r) { return r.get() == &object; });
-    if (!attached) return;
+    if (object.destroyed_ || !object.inScene_) return;
     refreshLive(object, object.parent_ ? object.parent_->live_ : true);
 }
 
@@ -105,7 +107,8 @@ void World::refreshLive(SceneObject& object, bool parentLive) {
         if (live && !b->started_) pendingStarts_.push_back(b);
         updateRunnable(*b);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) refreshLive(*object.children_[i], object.live_);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        refreshLive(*object.children_[i], object.live_);
 }
 
 void World::updateRunnable(Behaviour& b) {
@@ -147,8 +150,8 @@ void World::runFixedUpdate() {
 void World::runUpdate() {
     FaultContext ctx{this, &onFault_, "update"};
     for (ClassGroup* g : updateGroups_) {
-        // A copy of the size: behaviours created during Update start next frame, so they would be skipped anyway,
-        // and a reallocation of `items` must not invalidate the span being walked.
+        // A copy of the size: behaviours created during Update start next frame, so they would be skipped
+        // anyway, and a reallocation of `items` must not invalidate the span being walked.
         std::size_t n = g->items.size();
         for (std::size_t done = 0; done < n;) {
             std::size_t chunk = std::min<std::size_t>(n - done, 256);
@@ -192,13 +195,15 @@ void World::stepRoutines() {
         Behaviour* owner = entry.owner.get();
         if (!owner || entry.routine.done()) continue;
         // A routine never resumes in the frame it waited in.
-        if (!owner->live() || entry.suspendedFrame >= frame_ || time_ + kTimeTolerance < entry.resumeAt) continue;
+        if (!owner->live() || entry.suspendedFrame >= frame_ || time_ + kTimeTolerance < entry.resumeAt)
+            continue;
         entry.routine.resume();
         if (!afterResume(entry)) entry.owner = {};
     }
     steppingRoutines_ = false;
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine.done(); });
-    for (auto& e : newRoutines_) routines_.push_back(std::move(e));
+    for (auto& e : newRoutines_)
+        routines_.push_back(std::move(e));
     newRoutines_.clear();
 }
 
@@ -219,7 +224,8 @@ void World::markDestroyed(SceneObject& object) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->runnable_ = false;
         c->markDestroyed();
     }
-    for (auto& child : object.children_) markDestroyed(*child);
+    for (auto& child : object.children_)
+        markDestroyed(*child);
     needsSweep_ = true;
 }
 
@@ -231,14 +237,17 @@ void World::runDestroys() {
             if (p.due <= time + kTimeTolerance)
                 if (SceneObject* o = p.object.get()) markDestroyed(*o);
         }
-        std::erase_if(pendingDestroys_, [time](const PendingDestroy& p) { return !p.object || p.due <= time + kTimeTolerance; });
+        std::erase_if(pendingDestroys_, [time](const PendingDestroy& p) {
+            return !p.object || p.due <= time + kTimeTolerance;
+        });
     }
     if (needsSweep_) sweep();
 }
 
 void World::sweep() {
     needsSweep_ = false;
-    for (auto& g : groups_) std::erase_if(g.items, [](Behaviour* b) { return !b->alive(); });
+    for (auto& g : groups_)
+        std::erase_if(g.items, [](Behaviour* b) { return !b->alive(); });
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner; });
     std::erase_if(pendingStarts_, [](const Handle<Behaviour>& h) { return !h; });
     sweepChildren(roots_);
@@ -250,7 +259,8 @@ void World::sweepChildren(std::vector<std::unique_ptr<SceneObject>>& list) {
             std::size_t count = 0;
             auto countAll = [&count](auto& self, const SceneObject& s) -> void {
                 ++count;
-                for (auto& c : s.children_) self(self, *c);
+                for (auto& c : s.children_)
+                    self(self, *c);
             };
             countAll(countAll, *o);
             objectCount_ -= count;
@@ -262,7 +272,8 @@ void World::sweepChildren(std::vector<std::unique_ptr<SceneObject>>& list) {
 }
 
 void World::clear() {
-    for (auto& r : roots_) markDestroyed(*r);
+    for (auto& r : roots_)
+        markDestroyed(*r);
     pendingDestroys_.clear();
     routines_.clear();
     newRoutines_.clear();

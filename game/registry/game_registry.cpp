@@ -1,6 +1,7 @@
 #include "game/registry/game_registry.hpp"
 
 #include "game/menus/menu_controller.hpp"
+#include "game/menus/register_menus.hpp"
 #include "game/state/cross_scene_state.hpp"
 
 namespace tarmac {
@@ -15,6 +16,7 @@ void add(ClassRegistry& r, const char* name) {
 ClassRegistry build() {
     ClassRegistry r;
     add<MenuController>(r, "MenuController");
+    registerMenus(r);
     return r;
 }
 }  // namespace
@@ -24,6 +26,8 @@ const ClassRegistry& gameRegistry() {
     return registry;
 }
 
-std::unique_ptr<LaunchState> makeLaunchState() { return std::make_unique<CrossSceneState>(); }
+std::unique_ptr<LaunchState> makeLaunchState() {
+    return std::make_unique<CrossSceneState>();
+}
 
 }  // namespace tarmac

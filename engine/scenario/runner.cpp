@@ -1,0 +1,683 @@
+#include "engine/scenario/runner.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/scenario/scene_dump.hpp"
+#include "engine/scenario/value_match.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "engine/services/local_ad_kit.hpp"
+#include "engine/services/recording_browser_opener.hpp"
+#include "host/scene_parts.hpp"
+#include "host/ui.hpp"
+
+namespace tarmac {
+
+void Outcome::add(const Outcome& other) {
+    passed += other.passed;
+    failed += other.failed;
+    exitCode = std::max(exitCode, other.exitCode);
+}
+
+namespace {
+
+/// A command that could not act, or an expectation that did not hold: one line, and the file goes on.
+struct Failure {
+    std::string message;
+};
+/// The file cannot go on.
+struct Stop {
+    std::string message;
+    int exitCode;
+};
+
+constexpr double kDefaultDelta = 1.0 / 60.0;
+/// `seconds` gives up after this many frames (a time scale near 0).
+constexpr int kMaxFramesPerCommand = 10'000'000;
+/// Entries shown when a list does not hold what was expected.
+constexpr std::size_t kShownEntries = 8;
+
+/// One launch and what the runner keeps beside it.
+struct LiveLaunch {
+    /// Declared first: the launch reports into it until it is gone.
+    RecordingDiagnostics diagnostics;
+    std::unique_ptr<Launch> launch;
+    RecordingBrowserOpener* browser = nullptr;
+    double delta = kDefaultDelta;
+    /// Where `trace-clear` last was, in the game log and the diagnostics.
+    std::size_t logMark = 0;
+    std::size_t diagnosticMark = 0;
+
+    Engine& engine() { return launch->engine(); }
+};
+
+/// A value read from the engine, or a list of recorded entries.
+struct Reading {
+    std::optional<std::string> value;
+    std::vector<std::string> list;
+};
+
+std::string showArg(const Arg& arg) {
+    bool plain = !arg.text.empty() && arg.text.find_first_of(" \t\"#\\") == std::string::npos;
+    return plain ? arg.text : quoteText(arg.text);
+}
+
+std::string describe(const Command& c) {
+    std::string s(verbName(c.verb));
+    if (c.verb == Verb::Expect || c.verb == Verb::Print) s += " " + std::string(subjectName(c.subject));
+    for (const Arg& a : c.args)
+        s += " " + showArg(a);
+    return s;
+}
+
+std::string joinFrom(const std::vector<Arg>& args, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i < args.size(); ++i)
+        out += (i > first ? " " : "") + args[i].text;
+    return out;
+}
+
+std::string traceLine(const TraceEntry& e) {
+    return std::string(traceKindName(e.kind)) + " " + e.text;
+}
+
+/// The last entries of a list, for a message.
+std::string showTail(const std::vector<std::string>& list) {
+    if (list.empty()) return "nothing";
+    std::string out = std::to_string(list.size()) + (list.size() == 1 ? " entry" : " entries");
+    std::size_t start = list.size() > kShownEntries ? list.size() - kShownEntries : 0;
+    out += start > 0 ? ", the last " + std::to_string(list.size() - start) + ": " : ": ";
+    for (std::size_t i = start; i < list.size(); ++i)
+        out += (i > start ? ", " : "") + quoteText(list[i]);
+    return out;
+}
+
+std::string hex64(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+class FileRun {
+public:
+    FileRun(const GameDefinition& game, const ScenarioOptions& options, std::ostream& out,
+            const Scenario& scenario, std::filesystem::path dir)
+        : game_(game),
+          options_(options),
+          out_(out),
+          scenario_(scenario),
+          dir_(std::move(dir)),
+          settings_(options.settings) {}
+
+    ~FileRun() {
+        live_.reset();
+        if (!storeFolder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(storeFolder_, ignored);
+        }
+    }
+
+    Outcome play() {
+        for (const Command& c : scenario_.commands) {
+            try {
+                execute(c);
+            } catch (const Failure& f) {
+                report(c.line, describe(c) + ": " + f.message);
+                ++outcome_.failed;
+                outcome_.exitCode = std::max(outcome_.exitCode, 1);
+            } catch (const Stop& s) {
+                report(c.line, describe(c) + ": " + s.message);
+                ++outcome_.failed;
+                outcome_.exitCode = std::max(outcome_.exitCode, s.exitCode);
+                break;
+            } catch (const std::exception& e) {
+                report(c.line, describe(c) + ": unexpected error: " + e.what());
+                ++outcome_.failed;
+                outcome_.exitCode = std::max(outcome_.exitCode, 1);
+            }
+        }
+        // Content that did not load leaves nothing worth dumping.
+        if (live_ && outcome_.exitCode < 2) finish();
+        return outcome_;
+    }
+
+private:
+    void report(int line, const std::string& message) {
+        out_ << scenario_.fileName << ":" << line << ": " << message << "\n";
+    }
+
+    Engine& engine() { return live_->engine(); }
+    World& world() { return engine().world(); }
+
+    // Looking things up.
+    SceneObject& object(const Arg& path) {
+        SceneObject* o = world().find(path.text);
+        if (!o) throw Failure{"no object " + quoteText(path.text) + " in the scene"};
+        return *o;
+    }
+    template <class P>
+    P& part(const Arg& path) {
+        P* p = object(path).get<P>();
+        if (!p) throw Failure{"object " + quoteText(path.text) + " has no " + P::kKind + " part"};
+        return *p;
+    }
+    Behaviour& behaviour(const Arg& path, const Arg& className) {
+        SceneObject& o = object(path);
+        for (const auto& c : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get());
+                b && b->alive() && b->classInfo().name == className.text)
+                return *b;
+        throw Failure{"object " + quoteText(path.text) + " has no " + className.text + " behaviour"};
+    }
+    const ClassInfo& classNamed(const Arg& name) {
+        const ClassInfo* cls = engine().content().registry().find(name.text);
+        if (!cls) throw Failure{"no behaviour class " + quoteText(name.text)};
+        return *cls;
+    }
+
+    /// Runs a set-up step whose own trace entries are not something the game did.
+    template <class F>
+    void untraced(F&& step) {
+        Trace& trace = engine().trace();
+        std::size_t before = trace.entries().size();
+        step();
+        if (trace.entries().size() == before) return;
+        std::vector<TraceEntry> kept(trace.entries().begin(),
+                                     trace.entries().begin() + static_cast<long>(before));
+        trace.clear();
+        for (TraceEntry& e : kept)
+            trace.add(e.kind, std::move(e.text));
+    }
+
+    // Commands.
+    void execute(const Command& c) {
+        const auto& a = c.args;
+        auto vec3 = [&a](std::size_t i) {
+            return Vec3{static_cast<float>(a[i].number), static_cast<float>(a[i + 1].number),
+                        static_cast<float>(a[i + 2].number)};
+        };
+        if (!live_ && c.verb != Verb::Launch && c.verb != Verb::Fixture && c.verb != Verb::SetSetting)
+            throw Failure{"there is no launch yet"};
+        switch (c.verb) {
+            case Verb::Launch:
+                return launch(c.launch);
+            case Verb::Fixture:
+                return fixture(a);
+            case Verb::SetSetting:
+                settings_.emplace_back(a[0].text, a[1].text);
+                if (live_) engine().settings().set(a[0].text, a[1].text);
+                return;
+            case Verb::Load:
+                return load(static_cast<SceneSet>(a[0].number), static_cast<SceneIndex>(a[1].number));
+            case Verb::Frames:
+                for (int i = 0; i < static_cast<int>(a[0].number); ++i)
+                    engine().frame(live_->delta);
+                return;
+            case Verb::Seconds:
+                return scaledSeconds(a[0].number);
+            case Verb::RealSeconds: {
+                auto frames = static_cast<long long>(std::ceil(a[0].number / live_->delta - 1e-9));
+                if (frames > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
+                for (long long i = 0; i < frames; ++i)
+                    engine().frame(live_->delta);
+                return;
+            }
+            case Verb::Store:
+                untraced([&] { engine().prefs().setInt(a[0].text, static_cast<std::int32_t>(a[1].number)); });
+                storeKeys_.insert(a[0].text);
+                return;
+            case Verb::State: {
+                LaunchState& state = engine().launchState();
+                if (!state.read(a[0].text)) throw Failure{"no class-level field " + quoteText(a[0].text)};
+                if (!state.write(a[0].text, joinFrom(a, 1)))
+                    throw Failure{quoteText(joinFrom(a, 1)) + " does not fit " + a[0].text};
+                return;
+            }
+            case Verb::Preset:
+                untraced([&] { engine().setHandlingPreset(static_cast<HandlingPreset>(a[0].number)); });
+                return;
+            case Verb::Call: {
+                Behaviour& b = behaviour(a[0], a[1]);
+                const OperationInfo* op = b.classInfo().operation(a[2].text);
+                if (!op) throw Failure{a[1].text + " has no operation " + quoteText(a[2].text)};
+                world().call(b, *op);
+                return;
+            }
+            case Verb::Press:
+                engine().press(part<MenuButton>(a[0]));
+                engine().frame(live_->delta);
+                return;
+            case Verb::Type:
+                engine().submit(part<TextInput>(a[0]), a[1].text);
+                engine().frame(live_->delta);
+                return;
+            case Verb::TimeScale:
+                engine().setTimeScale(static_cast<float>(a[0].number));
+                return;
+            case Verb::Move:
+                object(a[0]).setPosition(vec3(1));
+                return;
+            case Verb::Rotate:
+                object(a[0]).setEulerAngles(vec3(1));
+                return;
+            case Verb::TriggerEnter:
+                return contact(World::Contact::TriggerEnter, a);
+            case Verb::TriggerExit:
+                return contact(World::Contact::TriggerExit, a);
+            case Verb::Collide:
+                return contact(World::Contact::Collision, a);
+            case Verb::Touch: {
+                std::vector<Touch> touches;
+                for (std::size_t i = 0; i + 5 < a.size(); i += 6) {
+                    touches.push_back(
+                        {static_cast<int>(a[i].number), static_cast<TouchPhase>(a[i + 1].number),
+                         Vec2{static_cast<float>(a[i + 2].number), static_cast<float>(a[i + 3].number)},
+                         Vec2{static_cast<float>(a[i + 4].number), static_cast<float>(a[i + 5].number)}});
+                }
+                engine().setTouches(std::move(touches));
+                return;
+            }
+            case Verb::TouchClear:
+                engine().setTouches({});
+                return;
+            case Verb::AdsReady:
+                engine().localAds().forceReady(a[0].text, a[1].number != 0);
+                return;
+            case Verb::AdsInitialized:
+                engine().localAds().forceInitialized(a[0].number != 0);
+                return;
+            case Verb::TraceClear:
+                return traceClear();
+            case Verb::Expect:
+                return expect(c);
+            case Verb::Print:
+                return print(c);
+        }
+    }
+
+    void launch(const LaunchSpec& spec) {
+        collectStoreKeys();
+        // The old game quits before the next one starts, so a shared store file is closed first.
+        live_.reset();
+        auto next = std::make_unique<LiveLaunch>();
+        LaunchOptions o;
+        o.contentRoot = options_.contentRoot;
+        if (spec.memoryStore)
+            o.prefsPath = ":memory:";
+        else if (spec.store)
+            o.prefsPath = (storeFolder() / *spec.store).string();
+        // Never the player's own store: an empty path would mean the default file.
+        else
+            o.prefsPath = options_.prefs && !options_.prefs->empty() ? *options_.prefs : ":memory:";
+        o.seed = spec.seed ? *spec.seed : options_.seed.value_or(1);
+        o.settings = settings_;
+        RecordingBrowserOpener** slot = &next->browser;
+        o.browser = [slot] {
+            auto recorder = std::make_unique<RecordingBrowserOpener>();
+            *slot = recorder.get();
+            return recorder;
+        };
+        LoadReport report;
+        next->launch = Launch::create(game_, o, next->diagnostics, report);
+        if (!next->launch) {
+            std::string errors = report.format();
+            if (!errors.empty() && errors.back() == '\n') errors.pop_back();
+            throw Stop{"the launch failed:\n" + errors, 2};
+        }
+        next->delta = spec.delta ? *spec.delta : options_.delta.value_or(kDefaultDelta);
+        for (const auto& [set, index, file] : fixtures_)
+            next->engine().sceneLists().place(set, index, file);
+        if (options_.onLaunch) options_.onLaunch(*next->launch);
+        live_ = std::move(next);
+    }
+
+    std::filesystem::path storeFolder() {
+        if (storeFolder_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "tarmac-scenario-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                throw Stop{"cannot make a folder for the store files: " + std::string(std::strerror(errno)),
+                           2};
+            storeFolder_ = pattern;
+        }
+        return storeFolder_;
+    }
+
+    void fixture(const std::vector<Arg>& a) {
+        std::filesystem::path file = std::filesystem::absolute(dir_ / a[2].text);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) throw Stop{"no fixture file " + file.string(), 2};
+        auto set = static_cast<SceneSet>(a[0].number);
+        auto index = static_cast<SceneIndex>(a[1].number);
+        fixtures_.push_back({set, index, file});
+        if (live_) engine().sceneLists().place(set, index, file);
+    }
+
+    void load(SceneSet set, SceneIndex index) {
+        if (!engine().sceneLists().file(set, index))
+            throw Stop{std::string(sceneSetName(set)) + " has no scene at index " + std::to_string(index), 1};
+        untraced([&] { engine().loadScene(set, index); });
+        std::size_t errorsBefore = engine().hostErrors().size();
+        engine().applyPendingLoad();
+        // A file with errors attaches nothing, while faults in Awake need objects: so errors and no objects
+        // mean the file itself did not load.
+        const auto& errors = engine().hostErrors();
+        if (world().roots().empty() && errors.size() > errorsBefore) {
+            std::string message = "the scene did not load:";
+            for (std::size_t i = errorsBefore; i < errors.size(); ++i)
+                message += "\n" + errors[i];
+            throw Stop{message, 2};
+        }
+    }
+
+    void scaledSeconds(double seconds) {
+        double elapsed = 0;
+        for (int frames = 0; elapsed < seconds - 1e-6 * std::max(1.0, seconds); ++frames) {
+            if (frames == kMaxFramesPerCommand)
+                throw Failure{"scaled time still short after 10 million frames"};
+            engine().frame(live_->delta);
+            elapsed += engine().deltaTime();
+            if (engine().deltaTime() == 0 && engine().timeScale() == 0)
+                throw Failure{"the time scale is 0, so scaled time stands still (" +
+                              formatFloat(static_cast<float>(elapsed)) + " s of " +
+                              formatFloat(static_cast<float>(seconds)) + " passed)"};
+        }
+    }
+
+    void contact(World::Contact kind, const std::vector<Arg>& a) {
+        SceneObject& first = object(a[0]);
+        SceneObject& second = object(a[1]);
+        world().deliver(kind, first, second);
+    }
+
+    void traceClear() {
+        collectStoreKeys();
+        engine().trace().clear();
+        engine().localAds().clearCalls();
+        if (live_->browser) live_->browser->urls.clear();
+        live_->logMark = engine().gameLog().size();
+        live_->diagnosticMark = live_->diagnostics.lines.size();
+    }
+
+    /// Remembers the keys that the game wrote, for the hash; the trace is about to be forgotten.
+    void collectStoreKeys() {
+        if (!live_) return;
+        for (const TraceEntry& e : engine().trace().entries())
+            if (e.kind == TraceKind::Store) storeKeys_.insert(e.text.substr(0, e.text.rfind(' ')));
+    }
+
+    // Reading and comparing.
+    Reading read(const Command& c) {
+        const auto& a = c.args;
+        auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+        auto vec3 = [](Vec3 v) { return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z); };
+        auto since = [](const auto& list, std::size_t mark, auto text) {
+            std::vector<std::string> out;
+            for (std::size_t i = std::min(mark, list.size()); i < list.size(); ++i)
+                out.push_back(text(list[i]));
+            return out;
+        };
+        auto same = [](const std::string& s) { return s; };
+        Engine& e = engine();
+        switch (c.subject) {
+            case Subject::Active:
+                return {flag(object(a[0]).activeSelf()), {}};
+            case Subject::Live:
+                return {flag(object(a[0]).live()), {}};
+            case Subject::Shown: {
+                std::string names;
+                for (const auto& child : object(a[0]).children())
+                    if (child->live()) names += (names.empty() ? "" : " ") + child->name();
+                return {names, {}};
+            }
+            case Subject::Position:
+                return {vec3(object(a[0]).position()), {}};
+            case Subject::Rotation:
+                return {vec3(object(a[0]).eulerAngles()), {}};
+            case Subject::Label:
+                return {part<TextLabel>(a[0]).text(), {}};
+            case Subject::Text:
+                return {part<SceneText>(a[0]).text(), {}};
+            case Subject::Input:
+                return {part<TextInput>(a[0]).text(), {}};
+            case Subject::Interactable:
+                return {flag(part<MenuButton>(a[0]).interactable()), {}};
+            case Subject::Intensity:
+                return {formatFloat(part<Light>(a[0]).intensity), {}};
+            case Subject::Store:
+                return {std::to_string(e.prefs().getInt(a[0].text)), {}};
+            case Subject::State: {
+                auto value = e.launchState().read(a[0].text);
+                if (!value) throw Failure{"no class-level field " + quoteText(a[0].text)};
+                return {*value, {}};
+            }
+            case Subject::Field: {
+                Behaviour& b = behaviour(a[0], a[1]);
+                std::array<int, 2> numbers{};
+                const FieldInfo* f = b.classInfo().field(a[2].text, numbers);
+                if (!f || !f->get) throw Failure{a[1].text + " has no field " + quoteText(a[2].text)};
+                return {f->get(b, std::span<const int>(numbers.data(), static_cast<std::size_t>(f->dims))),
+                        {}};
+            }
+            case Subject::Preset:
+                return {std::string(handlingPresetName(e.handlingPreset())), {}};
+            case Subject::Scene: {
+                const RunningScene& s = e.scene();
+                std::string text = std::string(sceneSetName(s.set)) + " " + std::to_string(s.index);
+                // The name counts only when the expectation gives one.
+                if (c.verb == Verb::Print || c.expected.words > 2) text += " " + s.name;
+                return {text, {}};
+            }
+            case Subject::TimeScale:
+                return {formatFloat(e.timeScale()), {}};
+            case Subject::Log:
+                return {{}, since(e.gameLog(), live_->logMark, same)};
+            case Subject::LogCount:
+                return {std::to_string(e.gameLog().size() - std::min(live_->logMark, e.gameLog().size())),
+                        {}};
+            case Subject::HostErrors:
+                return {std::to_string(e.hostErrors().size()), {}};
+            case Subject::HostError:
+                return {{}, e.hostErrors()};
+            case Subject::Diagnostic:
+                return {{},
+                        since(live_->diagnostics.lines, live_->diagnosticMark,
+                              [](const DiagnosticLine& l) { return l.text; })};
+            case Subject::Ads:
+                return {{}, since(e.localAds().calls(), 0, [](const AdCall& call) { return call.text(); })};
+            case Subject::Sound:
+                return {part<SoundSource>(a[0]).playing() ? "playing" : "stopped", {}};
+            case Subject::Browser:
+                return {{}, live_->browser ? live_->browser->urls : std::vector<std::string>{}};
+            case Subject::Count:
+                return {std::to_string(world().countLive(classNamed(a[0]))), {}};
+            case Subject::Trace:
+            case Subject::NoTrace:
+                return {{}, since(e.trace().entries(), 0, traceLine)};
+            case Subject::Dump:
+                return {dumpScene(e), {}};
+        }
+        return {};
+    }
+
+    void expect(const Command& c) {
+        const Expected& want = c.expected;
+        switch (c.subject) {
+            case Subject::Trace:
+                expectTrace(c);
+                break;
+            case Subject::NoTrace: {
+                std::string line = std::string(c.args[0].text) + " " + want.text;
+                for (const TraceEntry& e : engine().trace().entries())
+                    if (traceLine(e) == line) throw Failure{"the trace holds " + quoteText(line)};
+                break;
+            }
+            case Subject::Log:
+            case Subject::Ads:
+            case Subject::Browser:
+            case Subject::HostError:
+            case Subject::Diagnostic: {
+                // Host errors and diagnostics name files and objects, so a part of the line is enough.
+                bool part = c.subject == Subject::HostError || c.subject == Subject::Diagnostic;
+                Reading r = read(c);
+                bool found = std::any_of(r.list.begin(), r.list.end(), [&](const std::string& s) {
+                    return part ? s.find(want.text) != std::string::npos : s == want.text;
+                });
+                if (!found)
+                    throw Failure{std::string(part ? "expected a line containing " : "expected ") +
+                                  quoteText(want.text) + ", got " + showTail(r.list)};
+                break;
+            }
+            case Subject::Sound:
+                if (want.text == "played") {
+                    std::string line = "play " + object(c.args[0]).path();
+                    const auto& entries = engine().trace().entries();
+                    if (std::none_of(entries.begin(), entries.end(), [&](const TraceEntry& e) {
+                            return e.kind == TraceKind::Sound && e.text == line;
+                        }))
+                        throw Failure{"expected it played, but the trace holds no " +
+                                      quoteText("sound " + line)};
+                    break;
+                }
+                [[fallthrough]];
+            default: {
+                std::string got = *read(c).value;
+                if (!valueMatches(want, got)) {
+                    std::string tolerance = want.comparison == Comparison::Text
+                                                ? ""
+                                                : " (within " + formatNumber(want.tolerance) + ")";
+                    throw Failure{"expected " + showValue(want, want.text) + tolerance + ", got " +
+                                  showValue(want, got)};
+                }
+            }
+        }
+        ++outcome_.passed;
+    }
+
+    void expectTrace(const Command& c) {
+        const auto& entries = engine().trace().entries();
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < c.trace.size(); ++i) {
+            const TraceStep& step = c.trace[i];
+            auto found =
+                std::find_if(entries.begin() + static_cast<long>(at), entries.end(),
+                             [&](const TraceEntry& e) { return e.kind == step.kind && e.text == step.text; });
+            if (found == entries.end()) {
+                std::vector<std::string> rest;
+                for (std::size_t j = at; j < entries.size(); ++j)
+                    rest.push_back(traceLine(entries[j]));
+                std::string where = i == 0 ? "" : " after line " + std::to_string(c.trace[i - 1].line) + "'s";
+                throw Failure{"line " + std::to_string(step.line) + "'s " +
+                              quoteText(std::string(traceKindName(step.kind)) + " " + step.text) +
+                              " is not in the trace" + where + "; it holds " + showTail(rest)};
+            }
+            at = static_cast<std::size_t>(found - entries.begin()) + 1;
+        }
+    }
+
+    void print(const Command& c) {
+        Reading r = read(c);
+        if (c.subject == Subject::Dump) {
+            out_ << *r.value;
+            return;
+        }
+        if (r.value && !c.caption.empty()) {
+            out_ << c.caption << ": " << *r.value << "\n";
+            return;
+        }
+        if (r.value) {
+            report(c.line, describe(c) + ": " + *r.value);
+            return;
+        }
+        report(c.line, describe(c) + ": " + std::to_string(r.list.size()) +
+                           (r.list.size() == 1 ? " entry" : " entries"));
+        for (const std::string& s : r.list)
+            out_ << "  " << s << "\n";
+    }
+
+    // End of the file.
+    void finish() {
+        if (!options_.dump && !options_.hash) return;
+        std::string dump = dumpScene(engine());
+        if (options_.dump) out_ << dump;
+        if (options_.hash) {
+            collectStoreKeys();
+            std::string all = dump;
+            for (const std::string& key : storeKeys_)
+                all += "store " + key + " " + std::to_string(engine().prefs().getInt(key)) + "\n";
+            LaunchState& state = engine().launchState();
+            for (const std::string& name : state.fieldNames())
+                all += "state " + name + " " + state.read(name).value_or("") + "\n";
+            out_ << scenario_.fileName << ": hash " << hex64(fnv1a(all)) << "\n";
+        }
+    }
+
+    struct Fixture {
+        SceneSet set;
+        SceneIndex index;
+        std::filesystem::path file;
+    };
+
+    const GameDefinition& game_;
+    const ScenarioOptions& options_;
+    std::ostream& out_;
+    const Scenario& scenario_;
+    std::filesystem::path dir_;
+    Outcome outcome_;
+    std::unique_ptr<LiveLaunch> live_;
+    std::vector<Fixture> fixtures_;
+    std::vector<std::pair<std::string, std::string>> settings_;
+    /// Every key written in this file, by the game or by `store`.
+    std::set<std::string> storeKeys_;
+    std::filesystem::path storeFolder_;
+};
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(GameDefinition game, ScenarioOptions options, std::ostream& out)
+    : game_(std::move(game)), options_(std::move(options)), out_(out) {}
+
+Outcome ScenarioRunner::run(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        out_ << file.string() << ": cannot read the scenario file\n";
+        return {0, 0, 2};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = parseScenario(text.str(), file.string());
+    if (auto* error = std::get_if<SyntaxError>(&parsed)) {
+        out_ << error->format() << "\n";
+        return {0, 0, 2};
+    }
+    return run(std::get<Scenario>(parsed), file.parent_path());
+}
+
+Outcome ScenarioRunner::run(const Scenario& scenario, const std::filesystem::path& dir) {
+    return FileRun(game_, options_, out_, scenario, dir).play();
+}
+
+Outcome ScenarioRunner::runAll(std::span<const std::filesystem::path> files) {
+    Outcome total;
+    int notRun = 0;
+    for (const auto& file : files) {
+        Outcome one = run(file);
+        if (one.exitCode == 2 && one.passed == 0 && one.failed == 0) ++notRun;
+        total.add(one);
+    }
+    out_ << files.size() << (files.size() == 1 ? " file, " : " files, ") << total.passed << " passed, "
+         << total.failed << " failed";
+    if (notRun) out_ << ", " << notRun << " not run";
+    out_ << "\n";
+    return total;
+}
+
+}  // namespace tarmac

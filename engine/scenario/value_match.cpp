@@ -1,0 +1,87 @@
+#include "engine/scenario/value_match.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace tarmac {
+
+namespace {
+
+std::optional<std::vector<double>> numbers(std::string_view text) {
+    std::vector<double> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find(' ', i);
+        if (end == std::string_view::npos) end = text.size();
+        double value = 0;
+        auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value);
+        if (ec != std::errc{} || ptr != text.data() + end || !std::isfinite(value)) return std::nullopt;
+        out.push_back(value);
+        i = end;
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+bool numbersMatch(const std::vector<double>& want, const std::vector<double>& got, double tolerance,
+                  bool angles) {
+    if (want.size() != got.size()) return false;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        double d = std::fabs(want[i] - got[i]);
+        if (angles) {
+            d = std::fmod(d, 360.0);
+            d = std::fmin(d, 360.0 - d);
+        }
+        if (!(d <= tolerance)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool valueMatches(const Expected& expected, std::string_view actual) {
+    if (expected.comparison == Comparison::Text) return actual == expected.text;
+    auto want = numbers(expected.text);
+    auto got = numbers(actual);
+    if (expected.comparison == Comparison::Auto && (!want || !got || want->size() != got->size()))
+        return actual == expected.text;
+    return want && got &&
+           numbersMatch(*want, *got, expected.tolerance, expected.comparison == Comparison::Angles);
+}
+
+std::string showValue(const Expected& expected, std::string_view value) {
+    bool numeric = expected.comparison == Comparison::Numbers || expected.comparison == Comparison::Angles ||
+                   (expected.comparison == Comparison::Auto && numbers(value) && numbers(expected.text));
+    return numeric ? std::string(value) : quoteText(value);
+}
+
+std::string formatFloat(float value) {
+    // -0 (from angle wrapping, say) reads as 0.
+    if (value == 0) value = 0;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
+}
+
+std::string formatNumber(double value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
+}
+
+std::string quoteText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace tarmac

@@ -1,0 +1,33 @@
+#include "game/menus/menu_race_select.hpp"
+
+#include "game/state/ad_profiles.hpp"
+#include "game/state/routing.hpp"
+
+namespace tarmac {
+
+namespace {
+constexpr SceneSet kSet = SceneSet::CityCareer;
+}
+
+void MenuRaceSelect::describe(ClassBuilder<MenuRaceSelect>& c) {
+    c.field("AdsGameID", &MenuRaceSelect::AdsGameID);
+    c.field("testMode", &MenuRaceSelect::testMode);
+    c.field("VideoAdID", &MenuRaceSelect::VideoAdID);
+    c.field("LoadingPanel", &MenuRaceSelect::LoadingPanel);
+    rowOperations<kMenuRaceSelectModes>(c);
+}
+
+void MenuRaceSelect::awake() {
+    takeAdProfile(*this, kSet);
+}
+
+void MenuRaceSelect::start() {
+    host().ads().initialize(AdsGameID, testMode);
+}
+
+void MenuRaceSelect::apply(const DriveButton& mode) {
+    beginDrive(host(), VideoAdID, *LoadingPanel, mode.preset);
+    host().loadScene(kSet, cityCareerScene(crossState(host())));
+}
+
+}  // namespace tarmac

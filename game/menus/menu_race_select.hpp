@@ -1,0 +1,33 @@
+#pragma once
+/// The four handling-mode buttons of the city-and-career map menu: each writes its preset and loads city 1,
+/// city 2 or the test ground, as `MapController`'s flags say. It also initialises the set's ad service.
+#include <string>
+
+#include "game/menus/row_operations.hpp"
+#include "host/component.hpp"
+#include "host/reflect.hpp"
+
+namespace tarmac {
+
+struct DriveButton;
+
+class MenuRaceSelect final : public Behaviour, public RowOperations<MenuRaceSelect> {
+public:
+    /// Set when created, from the build settings.
+    std::string AdsGameID;
+    bool testMode = false;
+    /// The interstitial offered before a load.
+    std::string VideoAdID;
+    Handle<SceneObject> LoadingPanel;
+
+    void awake() override;
+    void start() override;
+
+    static void describe(ClassBuilder<MenuRaceSelect>& c);
+
+private:
+    friend class RowOperations<MenuRaceSelect>;
+    void apply(const DriveButton& mode);
+};
+
+}  // namespace tarmac
