@@ -43,8 +43,12 @@ public:
     std::span<const Touch> touches() const override { return {}; }
     Vec2 screenSize() const override { return {}; }
     std::optional<RayHit> raycast(Vec3, Vec3, float, std::uint32_t) override { return std::nullopt; }
+    const DrivingInput& drivingInput() const override { return input_; }
     HandlingPreset handlingPreset() const override { return HandlingPreset::Simulator; }
     void setHandlingPreset(HandlingPreset) override {}
+
+private:
+    DrivingInput input_;
 };
 
 void collect(const fs::path& target, std::vector<fs::path>& files, LoadReport& report) {

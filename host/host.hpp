@@ -1,6 +1,6 @@
 #pragma once
-/// Everything a behaviour can ask of the engine: time, scenes, objects, randomness, the logs, the saved store,
-/// the ad kit, audio, touches, ray casts, the browser and the vehicle package's handling preset.
+/// Everything a behaviour can ask of the engine: time, scenes, objects, randomness, the logs, the saved
+/// store, the ad kit, audio, touches, ray casts, the browser and the vehicle package's handling preset.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,7 +24,14 @@ using SceneIndex = std::int32_t;
 enum class SceneSet { OpenWorld, CityCareer, Highway };
 
 /// The vehicle package's global handling preset.
-enum class HandlingPreset : std::int32_t { Simulator = 0, Racing = 1, SemiArcade = 2, Drift = 3, Fun = 4, Custom = 5 };
+enum class HandlingPreset : std::int32_t {
+    Simulator = 0,
+    Racing = 1,
+    SemiArcade = 2,
+    Drift = 3,
+    Fun = 4,
+    Custom = 5
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -34,6 +41,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;
     Vec2 deltaPosition;
+};
+
+/// The driver's controls this frame, filled by the frontend from keys, touch or a pad, or set by scenarios.
+/// Throttle and brake run 0..1, steer -1 (left) .. 1 (right).
+struct DrivingInput {
+    float throttle = 0;
+    float brake = 0;
+    float steer = 0;
+    bool handbrake = false;
 };
 
 struct RayHit {
@@ -93,7 +109,10 @@ public:
 
     virtual std::span<const Touch> touches() const = 0;
     virtual Vec2 screenSize() const = 0;
-    virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t layerMask) = 0;
+    virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length,
+                                          std::uint32_t layerMask) = 0;
+
+    virtual const DrivingInput& drivingInput() const = 0;
 
     virtual HandlingPreset handlingPreset() const = 0;
     virtual void setHandlingPreset(HandlingPreset preset) = 0;

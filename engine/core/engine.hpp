@@ -69,7 +69,8 @@ public:
     /// Runs one frame with the given unscaled duration in seconds.
     void frame(double realDelta);
 
-    // --- For the runner and the frontend ----------------------------------------------------------------------
+    // --- For the runner and the frontend
+    // ----------------------------------------------------------------------
     World& world() { return world_; }
     const RunningScene& scene() const { return scene_; }
     SceneLists& sceneLists() { return lists_; }
@@ -86,6 +87,8 @@ public:
     /// Touches readable by behaviours from the next input step on.
     void setTouches(std::vector<Touch> touches) { nextTouches_ = std::move(touches); }
     void setScreenSize(Vec2 size) { screen_ = size; }
+    /// The driving controls that behaviours and the vehicle package read from the next frame on.
+    void setDrivingInput(const DrivingInput& input) { drivingInput_ = input; }
     /// Queues a button press for the next input step; a non-interactable button ignores it.
     void press(MenuButton& button);
     /// Queues typed text for a text input and its confirmation.
@@ -93,7 +96,8 @@ public:
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
 
-    // --- Host ---------------------------------------------------------------------------------------------------
+    // --- Host
+    // ---------------------------------------------------------------------------------------------------
     float time() const override { return static_cast<float>(gameTime_); }
     float realTime() const override { return static_cast<float>(realTime_); }
     float deltaTime() const override { return static_cast<float>(deltaTime_); }
@@ -101,7 +105,8 @@ public:
     void setTimeScale(float scale) override { timeScale_ = scale < 0 ? 0 : scale; }
     SceneIndex buildIndex() const override { return scene_.index; }
     void loadScene(SceneSet set, SceneIndex index) override;
-    SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent) override;
+    SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation,
+                             SceneObject* parent) override;
     void destroy(SceneObject& object, float delaySeconds) override;
     Behaviour* findObjectOfType(std::type_index type) override;
     using Host::findObjectOfType;
@@ -119,6 +124,7 @@ public:
     std::span<const Touch> touches() const override { return touches_; }
     Vec2 screenSize() const override { return screen_; }
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t mask) override;
+    const DrivingInput& drivingInput() const override { return drivingInput_; }
     HandlingPreset handlingPreset() const override { return preset_; }
     void setHandlingPreset(HandlingPreset preset) override;
 
@@ -176,6 +182,7 @@ private:
     float timeScale_ = 1;
     bool audioPaused_ = false;
     HandlingPreset preset_ = HandlingPreset::Simulator;
+    DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;
 };
 

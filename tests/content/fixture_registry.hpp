@@ -86,10 +86,14 @@ public:
     std::span<const Touch> touches() const override { return {}; }
     Vec2 screenSize() const override { return {1280, 720}; }
     std::optional<RayHit> raycast(Vec3, Vec3, float, std::uint32_t) override { return std::nullopt; }
+    const DrivingInput& drivingInput() const override { return input_; }
     HandlingPreset handlingPreset() const override { return HandlingPreset::Simulator; }
     void setHandlingPreset(HandlingPreset) override {}
 
     std::vector<std::string> lines;
+
+private:
+    DrivingInput input_;
 };
 
 /// A world on a LogHost whose faults fail the test.
