@@ -20,6 +20,7 @@ int runDemo(const CommandLine& line, const GameDefinition& game, std::ostream& o
     options.settings = line.settings;
     options.prefs = line.prefs ? *line.prefs : SqlitePrefsStore::defaultPath(diagnostics);
     options.onLaunch = attachPhysics;
+    options.echo = &diagnostics;
     ScenarioRunner runner(game, options, out);
     std::filesystem::path tour = line.contentRoot / "demo" / "garage_tour.scenario";
     out << "tarmac: a headless tour of the garage\n";

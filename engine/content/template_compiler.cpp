@@ -700,7 +700,7 @@ private:
         for (auto [key, value] : o) {
             auto at = ptr_.key(key);
             auto found = std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys),
-                                      [&](const auto& k) { return k.first == key; });
+                                      [name = key](const auto& k) { return k.first == name; });
             constexpr unsigned allowed = kActive | kPosition | kRotation | kParts | kBehaviours | kChildren;
             if (found == std::end(kObjectKeys) || !(found->second & allowed)) {
                 error("unknown key " + quote(key) +
@@ -794,7 +794,7 @@ private:
             auto at = ptr_.key(key);
             if (kind.wire) {
                 auto w = std::find_if(std::begin(wire), std::end(wire),
-                                      [&](const WireKey& k) { return k.key == key; });
+                                      [name = key](const WireKey& k) { return k.key == name; });
                 if (w != std::end(wire)) {
                     w->value = value;
                     w->given = true;

@@ -325,6 +325,7 @@ private:
             return recorder;
         };
         LoadReport report;
+        next->diagnostics.echo = options_.echo;
         next->launch = Launch::create(game_, o, next->diagnostics, report);
         if (!next->launch) {
             std::string errors = report.format();

@@ -20,6 +20,8 @@
 
 namespace tarmac {
 
+class Diagnostics;
+
 struct ScenarioOptions {
     std::filesystem::path contentRoot = "content";
     /// Defaults for launches that do not name their own (`--seed`, `--prefs`, `--delta`).
@@ -35,6 +37,8 @@ struct ScenarioOptions {
     bool hash = false;
     /// Called after each launch is built and its fixtures placed: the place to plug in physics or a window.
     std::function<void(Launch&)> onLaunch;
+    /// Also receives every diagnostics line of every launch (the demo shows them to the player).
+    Diagnostics* echo = nullptr;
 };
 
 struct Outcome {

@@ -9,7 +9,7 @@
 namespace tarmac {
 
 class Diagnostics {
-  public:
+public:
     virtual ~Diagnostics() = default;
     /// Something went wrong that the player may lose by, such as progress not being saved.
     virtual void error(std::string_view line) = 0;
@@ -28,22 +28,25 @@ struct DiagnosticLine {
 /// quoting outside input (a key from a foreign file, an address) in a diagnostics line.
 std::string printable(std::string_view text, std::size_t maxShown = 80);
 
-/// Keeps every line in order, for tests.
+/// Keeps every line in order, for tests and scenarios, and passes each on to `echo` when one is set.
 class RecordingDiagnostics : public Diagnostics {
-  public:
+public:
     void error(std::string_view line) override {
         lines.push_back({DiagnosticSeverity::Error, std::string(line)});
+        if (echo) echo->error(line);
     }
     void warning(std::string_view line) override {
         lines.push_back({DiagnosticSeverity::Warning, std::string(line)});
+        if (echo) echo->warning(line);
     }
 
     std::vector<DiagnosticLine> lines;
+    Diagnostics* echo = nullptr;
 };
 
 /// Writes each line to standard error, prefixed with "error: " or "warning: ".
 class StderrDiagnostics : public Diagnostics {
-  public:
+public:
     void error(std::string_view line) override;
     void warning(std::string_view line) override;
 };

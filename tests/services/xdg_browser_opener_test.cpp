@@ -78,14 +78,18 @@ TEST(XdgBrowserOpener, CollectsExitedChildrenWithoutWaiting) {
         children.push_back(result.pid);
         return result;
     });
+    // Each child is seen to exit without being collected, so the opener has a finished child to collect: the
+    // first at the second open, the second at the explicit reap.
+    auto waitForExit = [](pid_t child) {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+    };
     opener.open("https://example.com/1");
+    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(waitForExit(children[0]), 0);
     opener.open("https://example.com/2");
     ASSERT_EQ(children.size(), 2u);
-    for (const pid_t child : children) {
-        // Wait for the exit without collecting it, so the opener has a finished child to collect.
-        siginfo_t info{};
-        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
-    }
+    ASSERT_EQ(waitForExit(children[1]), 0);
     opener.reapFinished();
     EXPECT_EQ(opener.running(), 0u);
     for (const pid_t child : children) {

@@ -1,0 +1,44 @@
+// Loads arbitrary bytes as a scene file against the fixture classes and the fixture templates. Loading must
+// neither crash nor hang; a refused file must say why, and an accepted one must leave a scene that can be
+// cleared again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/content_library.hpp"
+#include "engine/core/world.hpp"
+#include "tests/content/fixture_registry.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+/// One scene file per process, rewritten for every input (put TMPDIR on /dev/shm for speed).
+const fs::path& scenePath() {
+    static const fs::path path =
+        fs::temp_directory_path() / ("tarmac-scene-fuzz-" + std::to_string(getpid()) + ".json");
+    return path;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(scenePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    static tarmac::ContentLibrary content(TARMAC_CONTENT_FIXTURES, tarmac::test::fixtureRegistry());
+    tarmac::test::LogHost host;
+    tarmac::World world(host, [](const tarmac::Behaviour&, std::string_view, std::string_view) {});
+    tarmac::LoadReport report;
+    std::string sceneName;
+    bool loaded = content.loadScene(scenePath(), world, report, &sceneName);
+    if (loaded != report.ok()) std::abort();
+    for (const tarmac::LoadError& e : report.errors)
+        if (e.message.empty()) std::abort();
+    world.clear();
+    return 0;
+}
