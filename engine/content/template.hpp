@@ -128,7 +128,7 @@ private:
     std::vector<ObjectSpec> objects_;
     std::vector<ReferenceSpec> references_;
     std::vector<WireSpec> wires_;
-    /// Stable addresses: specs point at their origins, and copies of this template's specs in other templates
+    /// Stable addresses: blueprints point at their origins, and copies of this template's blueprints in other templates
     /// do too.
     std::deque<Origin> origins_;
 };

@@ -20,8 +20,8 @@ void guardedSet(const Origin* origin, TemplateBuilder::Result& out, F&& set) {
 
 TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& world, bool findInWorld) {
     Result out;
-    const auto& specs = source.objects();
-    const std::size_t n = specs.size();
+    const auto& blueprints = source.objects();
+    const std::size_t n = blueprints.size();
     std::vector<std::unique_ptr<SceneObject>> owned(n);
     std::vector<SceneObject*> objects(n);
     // Where each object's parts and behaviours start in the flat lists below.
@@ -31,22 +31,22 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
 
     // 1. Objects, parts and behaviours, with plain values.
     for (std::size_t i = 0; i < n; ++i) {
-        const ObjectSpec& spec = specs[i];
-        owned[i] = world.create(spec.name);
+        const ObjectSpec& blueprint = blueprints[i];
+        owned[i] = world.create(blueprint.name);
         SceneObject& object = *owned[i];
         objects[i] = &object;
-        if (!spec.active) object.setActive(false);
-        object.setLocalPosition(spec.position);
-        object.setLocalEulerAngles(spec.rotation);
+        if (!blueprint.active) object.setActive(false);
+        object.setLocalPosition(blueprint.position);
+        object.setLocalEulerAngles(blueprint.rotation);
         partBase[i] = static_cast<std::uint32_t>(parts.size());
-        for (const PartSpec& p : spec.parts) {
+        for (const PartSpec& p : blueprint.parts) {
             Part& part = p.kind->create(world, object);
             for (const PartAssignment& a : p.values)
                 a.property->apply(part, a.value);
             parts.push_back(&part);
         }
         behaviourBase[i] = static_cast<std::uint32_t>(behaviours.size());
-        for (const BehaviourSpec& b : spec.behaviours) {
+        for (const BehaviourSpec& b : blueprint.behaviours) {
             Behaviour& behaviour = world.addBehaviour(object, *b.cls);
             for (const FieldSpec& f : b.fields) {
                 guardedSet(f.origin, out, [&] {
@@ -113,13 +113,13 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
         }
         if (!callee) continue;
         const auto owner = static_cast<std::size_t>(w.owner);
-        const PartSpec& spec = specs[owner].parts[static_cast<std::size_t>(w.part)];
-        spec.kind->wire(*parts[partBase[owner] + static_cast<std::size_t>(w.part)], callee, w.operation);
+        const PartSpec& blueprint = blueprints[owner].parts[static_cast<std::size_t>(w.part)];
+        blueprint.kind->wire(*parts[partBase[owner] + static_cast<std::size_t>(w.part)], callee, w.operation);
     }
 
     // The tree, still detached: children under their parents in file order, which keeps sibling order.
     for (std::size_t i = 0; i < n; ++i) {
-        std::int32_t parent = specs[i].parent;
+        std::int32_t parent = blueprints[i].parent;
         if (parent >= 0)
             world.attach(std::move(owned[i]), objects[static_cast<std::size_t>(parent)]);
         else

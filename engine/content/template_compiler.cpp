@@ -494,9 +494,9 @@ private:
             if (index < 0) return -1;
         } else {
             index = static_cast<std::int32_t>(out_.objects_.size());
-            ObjectSpec& spec = out_.objects_.emplace_back();
-            spec.name = std::move(name);
-            spec.parent = parent;
+            ObjectSpec& blueprint = out_.objects_.emplace_back();
+            blueprint.name = std::move(name);
+            blueprint.parent = parent;
         }
         placement(keys, index);
         if (keys.has(kParts)) {
@@ -572,9 +572,9 @@ private:
         if (!t || t->missing() || t->objects().empty()) {
             // A stand-in, so that the rest of the file is still checked.
             usable = false;
-            ObjectSpec& spec = out_.objects_.emplace_back();
-            spec.name = std::move(name);
-            spec.parent = parent;
+            ObjectSpec& blueprint = out_.objects_.emplace_back();
+            blueprint.name = std::move(name);
+            blueprint.parent = parent;
             failedInstances_.insert(index);
             return index;
         }
@@ -1147,7 +1147,7 @@ private:
     /// A "/..." target copied from a template into this scene.
     struct LateTarget {
         bool wire;
-        std::size_t spec;
+        std::size_t blueprint;
         std::size_t target;
         std::string site;
     };
@@ -1236,12 +1236,12 @@ private:
             auto report = [&](std::string message) {
                 addError({*r.origin->file, r.origin->pointer, std::move(message)});
             };
-            ReferenceSpec spec{r.owner, r.behaviour, r.field, r.numbers, {}, r.origin};
+            ReferenceSpec blueprint{r.owner, r.behaviour, r.field, r.numbers, {}, r.origin};
             bool ok = true;
             for (const std::string& path : r.paths) {
                 std::int32_t target = resolve(path);
                 if (target == -3) {
-                    spec.targets.push_back({-1, path.substr(1)});
+                    blueprint.targets.push_back({-1, path.substr(1)});
                     continue;
                 }
                 if (target == -2) {
@@ -1254,9 +1254,9 @@ private:
                     continue;
                 }
                 if (!checkKind(*r.field, r.fieldName, target, path, report)) ok = false;
-                spec.targets.push_back({target, {}});
+                blueprint.targets.push_back({target, {}});
             }
-            if (ok) out_.references_.push_back(std::move(spec));
+            if (ok) out_.references_.push_back(std::move(blueprint));
         }
         for (PendingWire& w : pendingWires_) {
             auto report = [&](std::string message) {
@@ -1274,9 +1274,9 @@ private:
         }
         for (const LateTarget& late : lateTargets_) {
             ReferenceTarget& target =
-                late.wire ? out_.wires_[late.spec].target : out_.references_[late.spec].targets[late.target];
+                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
-                late.wire ? out_.wires_[late.spec].origin : out_.references_[late.spec].origin;
+                late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {
                 addError({*where->file, where->pointer, message + "; in the instance at " + late.site});
             };
@@ -1288,9 +1288,9 @@ private:
                 continue;
             }
             if (late.wire) {
-                checkWire(*out_.wires_[late.spec].cls, found, path, report);
+                checkWire(*out_.wires_[late.blueprint].cls, found, path, report);
             } else {
-                const ReferenceSpec& r = out_.references_[late.spec];
+                const ReferenceSpec& r = out_.references_[late.blueprint];
                 checkKind(*r.field, fieldElementName(*r.field, r.numbers), found, path, report);
             }
             target = {found, {}};

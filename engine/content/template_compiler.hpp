@@ -39,7 +39,7 @@ struct CompileLimits {
 
 class TemplateCompiler {
 public:
-    /// The scene's objects into `out`, which then has one spec per object and several roots; `sceneName` gets
+    /// The scene's objects into `out`, which then has one blueprint per object and several roots; `sceneName` gets
     /// the "scene" key, or the file's stem.
     static void compileScene(const ClassRegistry& registry, TemplateSource& templates,
                              simdjson::dom::element root, Template& out, std::string& sceneName);

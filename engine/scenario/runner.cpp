@@ -302,21 +302,21 @@ private:
         }
     }
 
-    void launch(const LaunchSpec& spec) {
+    void launch(const LaunchSpec& request) {
         collectStoreKeys();
         // The old game quits before the next one starts, so a shared store file is closed first.
         live_.reset();
         auto next = std::make_unique<LiveLaunch>();
         LaunchOptions o;
         o.contentRoot = options_.contentRoot;
-        if (spec.memoryStore)
+        if (request.memoryStore)
             o.prefsPath = ":memory:";
-        else if (spec.store)
-            o.prefsPath = (storeFolder() / *spec.store).string();
+        else if (request.store)
+            o.prefsPath = (storeFolder() / *request.store).string();
         // Never the player's own store: an empty path would mean the default file.
         else
             o.prefsPath = options_.prefs && !options_.prefs->empty() ? *options_.prefs : ":memory:";
-        o.seed = spec.seed ? *spec.seed : options_.seed.value_or(1);
+        o.seed = request.seed ? *request.seed : options_.seed.value_or(1);
         o.settings = settings_;
         RecordingBrowserOpener** slot = &next->browser;
         o.browser = [slot] {
@@ -332,7 +332,7 @@ private:
             if (!errors.empty() && errors.back() == '\n') errors.pop_back();
             throw Stop{"the launch failed:\n" + errors, 2};
         }
-        next->delta = spec.delta ? *spec.delta : options_.delta.value_or(kDefaultDelta);
+        next->delta = request.delta ? *request.delta : options_.delta.value_or(kDefaultDelta);
         for (const auto& [set, index, file] : fixtures_)
             next->engine().sceneLists().place(set, index, file);
         if (options_.onLaunch) options_.onLaunch(*next->launch);

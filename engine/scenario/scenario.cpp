@@ -298,7 +298,7 @@ Parsed parseArgs(std::span<const Token> tokens, std::string_view usage) {
 }
 
 LaunchSpec parseLaunch(std::span<const Token> tokens) {
-    LaunchSpec spec;
+    LaunchSpec request;
     bool store = false;
     for (const Token& token : tokens) {
         auto eq = token.text.find('=');
@@ -313,28 +313,28 @@ LaunchSpec parseLaunch(std::span<const Token> tokens) {
             once(store);
             store = true;
             if (value == ":memory:") {
-                spec.memoryStore = true;
+                request.memoryStore = true;
                 continue;
             }
             // A name, not a path: store files live in the run's own folder and never outside it.
             if (value.empty() || value == "." || value == ".." ||
                 value.find_first_of("/\\") != std::string::npos || value.find('\0') != std::string::npos)
                 throw Bad{"store= takes :memory: or a file name without folders, not " + quote(value)};
-            spec.store = std::string(value);
+            request.store = std::string(value);
         } else if (key == "seed") {
-            once(spec.seed.has_value());
-            spec.seed = parseInt<std::uint64_t>(value);
-            if (!spec.seed) throw Bad{"seed= takes a whole number of 0 or more, not " + quote(value)};
+            once(request.seed.has_value());
+            request.seed = parseInt<std::uint64_t>(value);
+            if (!request.seed) throw Bad{"seed= takes a whole number of 0 or more, not " + quote(value)};
         } else if (key == "delta") {
-            once(spec.delta.has_value());
-            spec.delta = parseDouble(value);
-            if (!spec.delta || *spec.delta <= 0)
+            once(request.delta.has_value());
+            request.delta = parseDouble(value);
+            if (!request.delta || *request.delta <= 0)
                 throw Bad{"delta= takes a number of seconds above 0, not " + quote(value)};
         } else {
             throw Bad{"unknown option " + quote(key) + " (store, seed or delta)"};
         }
     }
-    return spec;
+    return request;
 }
 
 std::string usageOf(const VerbSyntax& verb) {
