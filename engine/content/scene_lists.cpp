@@ -22,6 +22,24 @@ std::string numberText(simdjson::dom::element e) {
 
 }  // namespace
 
+namespace {
+/// Reads a file whose top level must be an object; reports a missing file, bad JSON or another value.
+bool readObject(const std::filesystem::path& file, const std::string& shown, const char* what,
+                simdjson::dom::parser& parser, JsonFile& json, simdjson::dom::object& top, LoadReport& report) {
+    LoadError error;
+    if (!json.load(file, shown, parser, error)) {
+        report.errors.push_back(std::move(error));
+        return false;
+    }
+    if (json.root().get_object().get(top) != simdjson::SUCCESS) {
+        report.error(shown, "/", std::string("expected an object of ") + what);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 const char* sceneSetName(SceneSet set) {
     return kSetNames[static_cast<int>(set)];
 }
@@ -37,16 +55,8 @@ bool SceneLists::load(const std::filesystem::path& file, LoadReport& report) {
     const std::size_t before = report.errors.size();
     simdjson::dom::parser parser = makeJsonParser();
     JsonFile json;
-    LoadError error;
-    if (!json.load(file, shown, parser, error)) {
-        report.errors.push_back(std::move(error));
-        return false;
-    }
     simdjson::dom::object top;
-    if (json.root().get_object().get(top) != simdjson::SUCCESS) {
-        report.error(shown, "/", "expected an object of scene lists by set");
-        return false;
-    }
+    if (!readObject(file, shown, "scene lists by set", parser, json, top, report)) return false;
     std::array<std::vector<std::optional<std::filesystem::path>>, 3> lists;
     std::array<bool, 3> given{};
     const std::filesystem::path contentRoot = file.parent_path();
@@ -117,16 +127,8 @@ bool Settings::load(const std::filesystem::path& file, LoadReport& report) {
     const std::size_t before = report.errors.size();
     simdjson::dom::parser parser = makeJsonParser();
     JsonFile json;
-    LoadError error;
-    if (!json.load(file, shown, parser, error)) {
-        report.errors.push_back(std::move(error));
-        return false;
-    }
     simdjson::dom::object top;
-    if (json.root().get_object().get(top) != simdjson::SUCCESS) {
-        report.error(shown, "/", "expected an object of settings");
-        return false;
-    }
+    if (!readObject(file, shown, "settings", parser, json, top, report)) return false;
     std::map<std::string, std::string, std::less<>> read;
     for (auto [key, value] : top) {
         if (value.is_string())
