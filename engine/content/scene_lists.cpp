@@ -20,9 +20,6 @@ std::string numberText(simdjson::dom::element e) {
     return std::string(buf, ec == std::errc{} ? end : buf);
 }
 
-}  // namespace
-
-namespace {
 /// Reads a file whose top level must be an object; reports a missing file, bad JSON or another value.
 bool readObject(const std::filesystem::path& file, const std::string& shown, const char* what,
                 simdjson::dom::parser& parser, JsonFile& json, simdjson::dom::object& top, LoadReport& report) {
