@@ -5,51 +5,14 @@
 
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
+#include "engine/core/null_host.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/diagnostics.hpp"
-#include "host/host.hpp"
 
 namespace tarmac {
 
 namespace {
 namespace fs = std::filesystem;
-
-/// Checked content builds objects but never attaches them, so nothing asks the host for anything.
-class NoHost final : public Host {
-public:
-    float time() const override { return 0; }
-    float realTime() const override { return 0; }
-    float deltaTime() const override { return 0; }
-    float timeScale() const override { return 1; }
-    void setTimeScale(float) override {}
-    SceneIndex buildIndex() const override { return 0; }
-    void loadScene(SceneSet, SceneIndex) override {}
-    SceneObject& instantiate(const Template&, Vec3, Quat, SceneObject*) override {
-        throw FaultyBinding("check");
-    }
-    void destroy(SceneObject&, float) override {}
-    Behaviour* findObjectOfType(std::type_index) override { return nullptr; }
-    int randomRange(int first, int) override { return first; }
-    void log(std::string_view) override {}
-    PrefsStore& prefs() override { throw FaultyBinding("check"); }
-    AdKit& ads() override { throw FaultyBinding("check"); }
-    BrowserOpener& browser() override { throw FaultyBinding("check"); }
-    std::string_view setting(std::string_view) const override { return {}; }
-    LaunchState& launchState() override { throw FaultyBinding("check"); }
-    void setAudioPaused(bool) override {}
-    bool audioPaused() const override { return false; }
-    void soundPlayed(SoundSource&) override {}
-    void soundStopped(SoundSource&) override {}
-    std::span<const Touch> touches() const override { return {}; }
-    Vec2 screenSize() const override { return {}; }
-    std::optional<RayHit> raycast(Vec3, Vec3, float, std::uint32_t) override { return std::nullopt; }
-    const DrivingInput& drivingInput() const override { return input_; }
-    HandlingPreset handlingPreset() const override { return HandlingPreset::Simulator; }
-    void setHandlingPreset(HandlingPreset) override {}
-
-private:
-    DrivingInput input_;
-};
 
 void collect(const fs::path& target, std::vector<fs::path>& files, LoadReport& report) {
     std::error_code ec;
@@ -89,7 +52,7 @@ int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::os
     std::sort(files.begin(), files.end());
 
     ContentLibrary content(options.contentRoot, registry);
-    NoHost host;
+    NullHost host;  // checked content builds objects but never attaches them
     World scratch(host, [](const Behaviour&, std::string_view, std::string_view) {});
     for (const fs::path& file : files) {
         std::string name = file.filename().string();

@@ -58,20 +58,4 @@ const ClassRegistry& fixtureRegistry() {
     return registry;
 }
 
-SceneObject& LogHost::instantiate(const Template&, Vec3, Quat, SceneObject*) {
-    throw std::logic_error("the fixture host does not instantiate");
-}
-PrefsStore& LogHost::prefs() {
-    throw std::logic_error("the fixture host has no store");
-}
-AdKit& LogHost::ads() {
-    throw std::logic_error("the fixture host has no ad kit");
-}
-BrowserOpener& LogHost::browser() {
-    throw std::logic_error("the fixture host has no browser");
-}
-LaunchState& LogHost::launchState() {
-    throw std::logic_error("the fixture host has no launch state");
-}
-
 }  // namespace tarmac::test

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/content/content_library.hpp"
+#include "engine/core/null_host.hpp"
 #include "engine/core/world.hpp"
-#include "host/host.hpp"
 #include "host/reflect.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
@@ -60,40 +60,11 @@ public:
 const ClassRegistry& fixtureRegistry();
 
 /// A host with nothing behind it but the game log, where the fixture classes write "awake <path>".
-class LogHost final : public Host {
+class LogHost final : public NullHost {
 public:
-    float time() const override { return 0; }
-    float realTime() const override { return 0; }
-    float deltaTime() const override { return 0; }
-    float timeScale() const override { return 1; }
-    void setTimeScale(float) override {}
-    SceneIndex buildIndex() const override { return 0; }
-    void loadScene(SceneSet, SceneIndex) override {}
-    SceneObject& instantiate(const Template&, Vec3, Quat, SceneObject*) override;
-    void destroy(SceneObject&, float) override {}
-    Behaviour* findObjectOfType(std::type_index) override { return nullptr; }
-    int randomRange(int first, int) override { return first; }
     void log(std::string_view line) override { lines.emplace_back(line); }
-    PrefsStore& prefs() override;
-    AdKit& ads() override;
-    BrowserOpener& browser() override;
-    std::string_view setting(std::string_view) const override { return {}; }
-    LaunchState& launchState() override;
-    void setAudioPaused(bool) override {}
-    bool audioPaused() const override { return false; }
-    void soundPlayed(SoundSource&) override {}
-    void soundStopped(SoundSource&) override {}
-    std::span<const Touch> touches() const override { return {}; }
-    Vec2 screenSize() const override { return {1280, 720}; }
-    std::optional<RayHit> raycast(Vec3, Vec3, float, std::uint32_t) override { return std::nullopt; }
-    const DrivingInput& drivingInput() const override { return input_; }
-    HandlingPreset handlingPreset() const override { return HandlingPreset::Simulator; }
-    void setHandlingPreset(HandlingPreset) override {}
 
     std::vector<std::string> lines;
-
-private:
-    DrivingInput input_;
 };
 
 /// A world on a LogHost whose faults fail the test.
