@@ -1,14 +1,13 @@
 #pragma once
 /// Road tiles: each finds its spawner when it starts and drops obstacles into its lane slots; when any object
 /// leaves its trigger volume it asks for one more tile at the far end and removes itself a second later.
+#include "game/highway/difficulty.hpp"
 #include "game/highway/laying_spawner.hpp"
 #include "game/highway/obstacle_prefabs.hpp"
 #include "host/component.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac {
-
-enum class Difficulty { Easy, Medium, Hard };
 
 /// Children of a tile: 0 is the road, 1 the end point, and the obstacle slots follow from 2.
 template <Difficulty D, const SpawnerRow& SpawnerOf>

@@ -3,11 +3,10 @@
 /// raises its difficulty's class-level `NextTrafficTime`; the first block to see it lays the next block,
 /// clears the flag and removes itself 1.5 seconds later.
 #include <array>
-#include <span>
 
+#include "game/highway/difficulty.hpp"
 #include "game/highway/laying_spawner.hpp"
 #include "game/highway/obstacle_prefabs.hpp"
-#include "game/highway/road_tiles.hpp"
 #include "game/state/cross_scene_state.hpp"
 #include "host/component.hpp"
 #include "host/reflect.hpp"
