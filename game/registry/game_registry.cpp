@@ -1,5 +1,7 @@
 #include "game/registry/game_registry.hpp"
 
+#include "game/effects/register_effects.hpp"
+#include "game/highway/register_highway.hpp"
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/state/cross_scene_state.hpp"
@@ -17,6 +19,8 @@ ClassRegistry build() {
     ClassRegistry r;
     add<MenuController>(r, "MenuController");
     registerMenus(r);
+    registerHighway(r);
+    registerEffects(r);
     return r;
 }
 }  // namespace
