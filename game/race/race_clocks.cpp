@@ -146,4 +146,8 @@ void TimeControl::showWin() {
     FinishTime->setText("0" + minutes1 + clockText(t3).separator + seconds1);
 }
 
+void TimedRunWin::onTriggerEnter(SceneObject&) {
+    crossState(host()).TimeControl.RaceWon = 1;
+}
+
 }  // namespace tarmac

@@ -80,4 +80,13 @@ private:
     void showWin();
 };
 
+/// The goal of a timed run, on the object that `TimeControl` holds in `RaceWinCube`: reaching it wins the
+/// run. The goal is hidden once the limit has passed, so a lost run cannot be won afterwards.
+class TimedRunWin final : public Behaviour {
+public:
+    void onTriggerEnter(SceneObject& other) override;
+
+    static void describe(ClassBuilder<TimedRunWin>&) {}
+};
+
 }  // namespace tarmac

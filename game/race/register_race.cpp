@@ -20,6 +20,7 @@ void registerRace(ClassRegistry& registry) {
     add<Car1Time>(registry, "Car1Time");
     add<CarTimer>(registry, "CarTimer");
     add<TimeControl>(registry, "TimeControl");
+    add<TimedRunWin>(registry, "TimedRunWin");
     add<PosTest>(registry, "PosTest");
     add<PositionManager>(registry, "PositionManager");
     add<Car1Race>(registry, "Car1Race");
