@@ -5,7 +5,7 @@
 
 #include "game/state/cross_scene_state.hpp"
 #include "game/state/saved_keys.hpp"
-#include "game/text/number_format.hpp"
+#include "game/text/clock_text.hpp"
 #include "host/host.hpp"
 
 namespace tarmac {
@@ -70,7 +70,7 @@ void OnCarDamage::update() {
     crossState(host()).OnCarDamage.ThisCarPos = z;
     DistanceCovered = wrapped(std::int64_t{kStartZ} - z);
     DistanceText->setText(std::to_string(DistanceCovered));
-    FinaltimerText = "0" + clockText(host().time() - startTime);
+    FinaltimerText = clockText(host().time() - startTime).withLeadingZero();
     timerText->setText(FinaltimerText);
     // The fall shows the panel only: no texts, no records, and the marks stay.
     if (p.y < kFallY) LosePanel->setActive(true);

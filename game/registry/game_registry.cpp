@@ -4,6 +4,7 @@
 #include "game/highway/register_highway.hpp"
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
+#include "game/race/register_race.hpp"
 #include "game/state/cross_scene_state.hpp"
 
 namespace tarmac {
@@ -21,6 +22,7 @@ ClassRegistry build() {
     registerMenus(r);
     registerHighway(r);
     registerEffects(r);
+    registerRace(r);
     return r;
 }
 }  // namespace

@@ -1,31 +1,47 @@
 #include "game/text/number_format.hpp"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace tarmac {
 
-std::string formatFixed(double value, int decimals) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    decimals = std::clamp(decimals, 0, 17);
-    const double scale = std::pow(10.0, decimals);
-    // printf rounds exact halves to even; rounding the scaled value first takes them away from zero.
-    double rounded = std::round(value * scale) / scale;
-    if (rounded == 0) rounded = 0;  // no "-0"
-    char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < sizeof buffer) return buffer;
-    std::string out(static_cast<std::size_t>(n), '\0');
-    std::snprintf(out.data(), out.size() + 1, "%.*f", decimals, rounded);
-    return out;
+std::string formatFixed(float value, int decimals) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+
+    // The shortest digits that read back as this float, in plain fixed notation ("9.5", "1234.0625").
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    if (ec != std::errc{}) return "0";
+    std::string digits(buf, end);
+    std::size_t point = digits.find('.');
+    std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+
+    // Round half away from zero on the decimal digits: the magnitude rounds up when the first dropped digit
+    // is 5 or more.
+    bool roundUp = fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
+    fraction.resize(decimals, '0');
+    std::string kept = whole + fraction;
+    if (roundUp) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i - 1];
+    }
+
+    std::string out = kept.substr(0, kept.size() - decimals);
+    if (decimals > 0) out += "." + kept.substr(kept.size() - decimals);
+    bool zero = kept.find_first_not_of('0') == std::string::npos;
+    return value < 0 && !zero ? "-" + out : out;
 }
 
-std::string clockText(float elapsed) {
-    const int minutes = static_cast<int>(elapsed) / 60;
-    const float rest = std::fmod(elapsed, 60.0f);
-    return std::to_string(minutes) + (rest > 9.5f ? ":" : ":0") + formatFixed(rest, 0);
+long roundWhole(float value) {
+    // Halves away from zero, like formatFixed: a float whose shortest form ends in ".5" is exactly a half.
+    return std::lround(value);
 }
 
 }  // namespace tarmac

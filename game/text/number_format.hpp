@@ -1,16 +1,17 @@
 #pragma once
-/// Numbers shown as text: fixed-point with a given count of decimals ("f0", "F2", "0"), rounding to the
-/// nearest with halves away from zero.
+/// Numbers shown as text with a fixed count of decimals: the formats "f0" and "0" (no decimals) and "F2"
+/// (two).
 #include <string>
 
 namespace tarmac {
 
-/// `value` with exactly `decimals` digits after the point (0 to 17; none and no point for 0). A result that
-/// rounds to zero shows no minus sign.
-std::string formatFixed(double value, int decimals);
+/// `value` with `decimals` digits after the point, rounded to nearest with halves away from zero.
+///
+/// The value is rounded as it reads in its shortest decimal form, so 2.675f gives "2.68" and 9.5f gives "10",
+/// as a player reading the number would expect. A result that rounds to zero has no minus sign.
+std::string formatFixed(float value, int decimals);
 
-/// A clock for `elapsed` seconds: whole minutes, then ":" and the rounded seconds, with a "0" before seconds
-/// of 9.5 and less ("1:05", "0:010" at exactly 9.5, "12:00"). Race and run clocks put their own prefix on it.
-std::string clockText(float elapsed);
+/// The whole number that "f0" shows for `value`, for code that goes on counting with it (the race clocks).
+long roundWhole(float value);
 
 }  // namespace tarmac

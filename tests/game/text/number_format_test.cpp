@@ -1,36 +1,56 @@
-// Fixed-point text and the clock text built on it.
+// Fixed-point number text: halves go away from zero, in both directions and at every carry.
 #include "game/text/number_format.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tarmac {
 namespace {
 
-struct Fixed {
-    double value;
+struct Case {
+    float value;
     int decimals;
     const char* text;
 };
 
 TEST(FormatFixed, RoundsHalvesAwayFromZero) {
-    for (Fixed c :
-         {Fixed{0.5, 0, "1"}, Fixed{1.5, 0, "2"}, Fixed{2.5, 0, "3"}, Fixed{-2.5, 0, "-3"},
-          Fixed{9.4, 0, "9"}, Fixed{9.6, 0, "10"}, Fixed{0.125, 2, "0.13"}, Fixed{-0.125, 2, "-0.13"},
-          Fixed{3, 2, "3.00"}, Fixed{1234.5678, 2, "1234.57"}, Fixed{-0.4, 0, "0"}, Fixed{-0.001, 2, "0.00"},
-          Fixed{59.5, 0, "60"}, Fixed{2147483647.5, 0, "2147483648"}}) {
-        EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
-    }
+    const Case cases[] = {
+        // Even neighbours would keep 0.5 -> 0 and 2.5 -> 2 under round-half-to-even.
+        {0.5f, 0, "1"},
+        {1.5f, 0, "2"},
+        {2.5f, 0, "3"},
+        {-0.5f, 0, "-1"},
+        {-2.5f, 0, "-3"},
+        {9.5f, 0, "10"},
+        {99.5f, 0, "100"},
+        {0.49f, 0, "0"},
+        {0.125f, 2, "0.13"},
+        {-0.125f, 2, "-0.13"},
+        {0.375f, 2, "0.38"},
+        // The float below 2.675 reads as 2.675, and rounds as it reads.
+        {2.675f, 2, "2.68"},
+        {9.995f, 2, "10.00"},
+        {89.999f, 2, "90.00"},
+        {10.5f, 2, "10.50"},
+        {9.5f, 2, "9.50"},
+        {7.0f, 2, "7.00"},
+        {1234.0625f, 2, "1234.06"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value;
 }
 
-TEST(ClockText, MinutesThenSecondsWithAZeroBeforeSmallSeconds) {
-    struct Case {
-        float elapsed;
-        const char* text;
-    };
-    for (Case c :
-         {Case{0, "0:00"}, Case{5.2f, "0:05"}, Case{9.4f, "0:09"}, Case{9.5f, "0:010"}, Case{9.6f, "0:10"},
-          Case{59.6f, "0:60"}, Case{60.2f, "1:00"}, Case{65.2f, "1:05"}, Case{720, "12:00"}}) {
-        EXPECT_EQ(clockText(c.elapsed), c.text) << c.elapsed;
+TEST(FormatFixed, ZeroHasNoSign) {
+    EXPECT_EQ(formatFixed(-0.4f, 0), "0");
+    EXPECT_EQ(formatFixed(-0.0f, 2), "0.00");
+    EXPECT_EQ(formatFixed(-0.004f, 2), "0.00");
+}
+
+TEST(RoundWhole, AgreesWithTheTextAtEveryHalf) {
+    for (int twice = -401; twice <= 401; twice += 2) {
+        const float half = static_cast<float>(twice) / 2;
+        EXPECT_EQ(std::to_string(roundWhole(half)), formatFixed(half, 0)) << half;
     }
 }
 
