@@ -208,10 +208,10 @@ public:
             Color main{1, 1, 1, 1};
             bool ok = true;
             for (auto [prop, value] : p) {
-                auto at2 = ptr_.key(prop);
-                if (prop == "color")
+                auto atProperty = ptr_.key(prop);
+                if (prop == "color") {
                     ok = readColor(value, main) && ok;
-                else {
+                } else {
                     error("unknown key " + quote(prop) + " (a material takes \"color\")");
                     ok = false;
                 }
@@ -1139,7 +1139,7 @@ private:
             return true;
         }
         error("unknown material " + quote(name) + " (not in materials.json" +
-              (isTemplate_ ? std::string(")") : std::string(" nor in this scene's \"materials\")")));
+              (isTemplate_ ? ")" : " nor in this scene's \"materials\")"));
         return false;
     }
 
