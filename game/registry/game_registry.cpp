@@ -1,5 +1,6 @@
 #include "game/registry/game_registry.hpp"
 
+#include "game/customise/register_customise.hpp"
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/state/cross_scene_state.hpp"
@@ -17,6 +18,7 @@ ClassRegistry build() {
     ClassRegistry r;
     add<MenuController>(r, "MenuController");
     registerMenus(r);
+    registerCustomise(r);
     return r;
 }
 }  // namespace
