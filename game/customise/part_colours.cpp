@@ -35,9 +35,8 @@ void PartColourBehaviour::start() {
         x = 0;
         index_ = &x;
     }
-    Renderer* own = object().get<Renderer>();
-    if (!own) throw FaultyBinding("no renderer on the part's own object");
-    rend = own;
+    rend = object().get<Renderer>();
+    if (!rend) throw FaultyBinding("no renderer on the part's own object");
     // Whatever the scene data said: a part colour is always drawn.
     rend->setEnabled(true);
     show();

@@ -54,7 +54,9 @@ public:
     std::vector<std::shared_ptr<Material>> material;
     /// The index of the per-object class; the others keep theirs at class level.
     int x = 0;
-    Handle<Renderer> rend;
+    /// The renderer on this object, found at scene start. A plain pointer: a part lives as long as the
+    /// behaviours on its object, so the per-frame step needs no liveness check.
+    Renderer* rend = nullptr;
 
     void start() override;
     /// 0, 1, 2, 0...: below 2 it steps up, anything else (a slot button may have set 9) goes back to 0.
@@ -62,10 +64,12 @@ public:
 
 protected:
     explicit PartColourBehaviour(ColourIndexField index) : classIndex_(index) {}
-    /// One list read and one assignment; an index outside the list leaves the material as it is.
+    /// One list read and one assignment; an index outside the list leaves the material as it is. Without a
+    /// renderer (faulty data, reported once at scene start) there is nothing to show.
     void show() {
         const int i = *index_;
-        if (i >= 0 && static_cast<std::size_t>(i) < material.size()) rend->setSharedMaterial(material[i]);
+        if (rend && i >= 0 && static_cast<std::size_t>(i) < material.size())
+            rend->setSharedMaterial(material[i]);
     }
 
 private:

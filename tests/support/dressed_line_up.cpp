@@ -44,7 +44,7 @@ void collect(SceneObject& o, DressedLineUp& out, CrossSceneState& state) {
         if (!part) continue;
         const PartColourClass* row = rowOf(*part);
         out.partColours.push_back(
-            {row->index ? &row->index(state) : &part->x, &part->material, part->rend.get()});
+            {row->index ? &row->index(state) : &part->x, &part->material, part->rend});
     }
     if (o.name().starts_with("HL")) out.headlights.push_back(&o);
     for (const auto& child : o.children())
