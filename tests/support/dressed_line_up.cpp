@@ -43,8 +43,7 @@ void collect(SceneObject& o, DressedLineUp& out, CrossSceneState& state) {
         auto* part = dynamic_cast<PartColourBehaviour*>(c.get());
         if (!part) continue;
         const PartColourClass* row = rowOf(*part);
-        out.partColours.push_back(
-            {row->index ? &row->index(state) : &part->x, &part->material, part->rend});
+        out.partColours.push_back({row->index ? &row->index(state) : &part->x, &part->material, part->rend});
     }
     if (o.name().starts_with("HL")) out.headlights.push_back(&o);
     for (const auto& child : o.children())
