@@ -61,6 +61,8 @@ int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::os
         } else if (name == "settings.json") {
             Settings settings;
             settings.load(file, report);
+        } else if (name == "materials.json") {
+            content.checkMaterials(report);
         } else {
             content.check(fs::absolute(file), scratch, report);
         }

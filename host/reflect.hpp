@@ -27,16 +27,17 @@
 #include "host/component.hpp"
 #include "host/handle.hpp"
 #include "host/math.hpp"
+#include "host/render.hpp"
 
 namespace tarmac {
 
 class Template;
 
-/// One value written into a field. References arrive resolved.
-using FieldValue = std::variant<std::int64_t, double, bool, std::string, Vec3, Color, SceneObject*, Component*,
-                                const Template*>;
+/// One value written into a field. References and material names arrive resolved.
+using FieldValue = std::variant<std::int64_t, double, bool, std::string, Vec3, Color, SceneObject*,
+                                Component*, const Template*, std::shared_ptr<Material>>;
 
-enum class ValueKind { Int, Float, Bool, Text, Vec3, Color, Object, Component, Template };
+enum class ValueKind { Int, Float, Bool, Text, Vec3, Color, Object, Component, Template, Material };
 
 /// Thrown by a field setter when a value does not fit; the loader turns it into an error at the JSON path.
 class FieldError : public std::runtime_error {
@@ -153,6 +154,15 @@ struct FieldTraits<const Template*> {
     static constexpr ValueKind kind = ValueKind::Template;
     static void set(const Template*& f, const FieldValue& v) { f = std::get<const Template*>(v); }
     static std::string get(const Template* const& f) { return f ? "template" : "null"; }
+};
+/// A material named in the scene data; the field shares it with every other holder.
+template <>
+struct FieldTraits<std::shared_ptr<Material>> {
+    static constexpr ValueKind kind = ValueKind::Material;
+    static void set(std::shared_ptr<Material>& f, const FieldValue& v) {
+        f = std::get<std::shared_ptr<Material>>(v);
+    }
+    static std::string get(const std::shared_ptr<Material>& f) { return f ? f->name() : "null"; }
 };
 /// References to parts and behaviours.
 template <class C>

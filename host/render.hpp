@@ -49,9 +49,11 @@ public:
 
     /// The material as assigned, shared with every other renderer that has it.
     const std::shared_ptr<Material>& sharedMaterial() const { return shared_; }
-    /// Uses `m` itself, without a copy; a private copy made earlier is dropped.
-    void setSharedMaterial(std::shared_ptr<Material> m) {
-        shared_ = std::move(m);
+    /// Uses `m` itself, without a copy; a private copy made earlier is dropped. Giving the material already
+    /// in use touches nothing, so a per-frame assignment costs one comparison.
+    void setSharedMaterial(const std::shared_ptr<Material>& m) {
+        if (shared_ == m) return;
+        shared_ = m;
         privateCopy_ = false;
     }
     /// This object's own material: the first call replaces the shared one with a private copy.

@@ -60,6 +60,10 @@ struct ContentLibrary::Impl final : TemplateSource {
     std::vector<std::unique_ptr<Template>> overflow;
     /// The templates being compiled, outermost first.
     std::vector<std::string> compiling;
+    static constexpr const char* kMaterialsFile = "materials.json";
+    JsonFile materialsJson;
+    SharedMaterials sharedMaterials;
+    bool materialsRead = false;
 
     Source& source(const std::string& name) {
         auto it = sources.find(name);
@@ -118,6 +122,20 @@ struct ContentLibrary::Impl final : TemplateSource {
             return t.get();
         }
         return &compile(name, Vars{});
+    }
+
+    const SharedMaterials& materials() override {
+        if (materialsRead) return sharedMaterials;
+        materialsRead = true;
+        std::error_code ec;
+        if (!std::filesystem::exists(root / kMaterialsFile, ec)) return sharedMaterials;
+        LoadError error;
+        if (!materialsJson.load(root / kMaterialsFile, kMaterialsFile, parser, error)) {
+            sharedMaterials.errors.push_back(std::move(error));
+            return sharedMaterials;
+        }
+        TemplateCompiler::compileMaterials(materialsJson.root(), kMaterialsFile, sharedMaterials);
+        return sharedMaterials;
     }
 
     /// Parses and compiles a file that is not a template of the library; `isScene` is decided from its keys
@@ -199,6 +217,12 @@ SceneObject& ContentLibrary::instantiate(const Template& source, World& world, S
     std::unique_ptr<SceneObject>& root = built.roots.front();
     place(*root, parent, position, rotation);
     return world.attach(std::move(root), parent);
+}
+
+bool ContentLibrary::checkMaterials(LoadReport& report) {
+    const SharedMaterials& shared = impl_->materials();
+    report.errors.insert(report.errors.end(), shared.errors.begin(), shared.errors.end());
+    return shared.errors.empty();
 }
 
 bool ContentLibrary::check(const std::filesystem::path& file, World& scratch, LoadReport& report) {

@@ -35,6 +35,8 @@ public:
                              Quat rotation);
     /// Validates a scene or template file without running anything; lists unbound fields into the report.
     bool check(const std::filesystem::path& file, World& scratch, LoadReport& report);
+    /// Validates content/materials.json, the materials every file can name.
+    bool checkMaterials(LoadReport& report);
 
 private:
     struct Impl;

@@ -21,6 +21,10 @@ constexpr PropertyKind kindOf() {
         return PropertyKind::Text;
     else if constexpr (std::is_same_v<T, Vec2>)
         return PropertyKind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return PropertyKind::Vec3;
+    else if constexpr (std::is_same_v<T, std::shared_ptr<Material>>)
+        return PropertyKind::Material;
     else
         return PropertyKind::Color;
 }
@@ -74,3 +78,8 @@ PartKind kind(std::vector<PartProperty> props) {
 }
 
 }  // namespace tarmac::part_rows
+
+namespace tarmac {
+/// Renderers: what draws an object, and with which material.
+void addRenderRows(std::vector<PartKind>& table);
+}  // namespace tarmac

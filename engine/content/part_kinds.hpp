@@ -13,21 +13,23 @@
 
 #include "host/component.hpp"
 #include "host/math.hpp"
+#include "host/render.hpp"
 
 namespace tarmac {
 
 class World;
 struct OperationInfo;
 
-/// A property value read from a scene file. Choices are stored as their index.
-using PartValue = std::variant<std::int64_t, double, bool, std::string, Vec2, Color>;
+/// A property value read from a scene file. Choices are stored as their index, materials resolved by name.
+using PartValue =
+    std::variant<std::int64_t, double, bool, std::string, Vec2, Vec3, Color, std::shared_ptr<Material>>;
 
-enum class PropertyKind { Int, Float, Bool, Text, Vec2, Color, Choice };
+enum class PropertyKind { Int, Float, Bool, Text, Vec2, Vec3, Color, Choice, Material };
 
 struct PartProperty {
     std::string name;
     PropertyKind kind = PropertyKind::Float;
-    /// Inclusive bounds of Int and Float values.
+    /// Inclusive bounds of Int and Float values, and of each number of a Vec3.
     double min = -1e30, max = 1e30;
     /// The names a Choice accepts, in the order of their index.
     std::vector<std::string> choices;

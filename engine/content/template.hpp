@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,16 @@ struct WireSpec {
     const ClassInfo* cls;
     const OperationInfo* operation;
     const Origin* origin;
+};
+
+/// Materials by name. Each is one shared object: every renderer and list that names it holds the same one.
+using MaterialTable = std::map<std::string, std::shared_ptr<Material>, std::less<>>;
+
+/// The materials of content/materials.json, which every scene file and template can name.
+struct SharedMaterials {
+    MaterialTable table;
+    /// Errors of the file itself; a file that names a material reports them too.
+    std::vector<LoadError> errors;
 };
 
 /// "Car{n}" with its numbers put in ("Car5"), for messages about one element of a family.

@@ -151,6 +151,12 @@ public:
             return;
         }
         bool hasObjects = false;
+        // The scene's own materials first: its objects name them.
+        element materials;
+        if (top["materials"].get(materials) == simdjson::SUCCESS) {
+            auto at = ptr_.key("materials");
+            materialTable(materials, sceneMaterials_.table);
+        }
         for (auto [key, value] : top) {
             auto at = ptr_.key(key);
             if (key == "scene") {
@@ -158,8 +164,9 @@ public:
             } else if (key == "objects") {
                 hasObjects = true;
                 objects(value, -1);
-            } else {
-                error("unknown key " + quote(key) + " (a scene file takes \"scene\" and \"objects\")");
+            } else if (key != "materials") {
+                error("unknown key " + quote(key) +
+                      " (a scene file takes \"scene\", \"materials\" and \"objects\")");
             }
         }
         if (!hasObjects) error("a scene file needs \"objects\"");
@@ -178,6 +185,44 @@ public:
         }
         objectOnce(o, -1);
         finish();
+    }
+
+    /// {"Name": {"color": [r, g, b, a]}, ...} into `out`.
+    void materialTable(element e, MaterialTable& out) {
+        object o;
+        if (e.get_object().get(o) != simdjson::SUCCESS) {
+            error("expected an object of material names and properties, found " + std::string(typeName(e)));
+            return;
+        }
+        for (auto [key, props] : o) {
+            auto at = ptr_.key(key);
+            if (key.empty()) {
+                error("a material name cannot be empty");
+                continue;
+            }
+            object p;
+            if (props.get_object().get(p) != simdjson::SUCCESS) {
+                error("expected {\"color\": [r, g, b, a]}, found " + std::string(typeName(props)));
+                continue;
+            }
+            Color main{1, 1, 1, 1};
+            bool ok = true;
+            for (auto [prop, value] : p) {
+                auto atProperty = ptr_.key(prop);
+                if (prop == "color") {
+                    ok = readColor(value, main) && ok;
+                } else {
+                    error("unknown key " + quote(prop) + " (a material takes \"color\")");
+                    ok = false;
+                }
+            }
+            if (!ok) continue;
+            if (out.contains(key)) {
+                error("the material " + quote(key) + " is declared twice");
+                continue;
+            }
+            out.emplace(std::string(key), std::make_shared<Material>(std::string(key), main));
+        }
     }
 
 private:
@@ -879,10 +924,22 @@ private:
                 out = v;
                 return true;
             }
+            case PropertyKind::Vec3: {
+                Vec3 v;
+                if (!readFloats(e, 3, &v.x, prop.min, prop.max)) return false;
+                out = v;
+                return true;
+            }
             case PropertyKind::Color: {
                 Color v;
                 if (!readColor(e, v)) return false;
                 out = v;
+                return true;
+            }
+            case PropertyKind::Material: {
+                std::shared_ptr<Material> m;
+                if (!readMaterial(e, m)) return false;
+                out = std::move(m);
                 return true;
             }
             case PropertyKind::Choice: {
@@ -1062,6 +1119,30 @@ private:
         return true;
     }
 
+    /// A material by name: the scene file's own first, then the shared file's.
+    bool readMaterial(element e, std::shared_ptr<Material>& out) {
+        std::string name;
+        if (!readText(e, name)) return false;
+        if (auto it = sceneMaterials_.table.find(name); it != sceneMaterials_.table.end()) {
+            out = it->second;
+            return true;
+        }
+        const SharedMaterials& shared = templates_.materials();
+        if (!sharedErrorsAdopted_) {
+            sharedErrorsAdopted_ = true;
+            std::string site = "; materials named at " + out_.file() + " " + ptr_.str();
+            for (const LoadError& err : shared.errors)
+                addError({err.file, err.where, err.message + site});
+        }
+        if (auto it = shared.table.find(name); it != shared.table.end()) {
+            out = it->second;
+            return true;
+        }
+        error("unknown material " + quote(name) + " (not in materials.json" +
+              (isTemplate_ ? ")" : " nor in this scene's \"materials\")"));
+        return false;
+    }
+
     bool readField(const FieldInfo& f, element e, FieldValue& out) {
         switch (f.kind) {
             case ValueKind::Int: {
@@ -1115,6 +1196,12 @@ private:
                 // A template that is still compiling (it names itself) reports its own errors.
                 if (!t->compiling_) adoptErrors(*t, "in the template named");
                 out = t;
+                return true;
+            }
+            case ValueKind::Material: {
+                std::shared_ptr<Material> m;
+                if (!readMaterial(e, m)) return false;
+                out = std::move(m);
                 return true;
             }
             case ValueKind::Object:
@@ -1316,6 +1403,8 @@ private:
     std::vector<LateTarget> lateTargets_;
     std::vector<std::int32_t> firstChild_, nextSibling_;
     std::int32_t firstRoot_ = -1;
+    SharedMaterials sceneMaterials_;
+    bool sharedErrorsAdopted_ = false;
 };
 
 void TemplateCompiler::compileScene(const ClassRegistry& registry, TemplateSource& templates, element root,
@@ -1326,6 +1415,27 @@ void TemplateCompiler::compileScene(const ClassRegistry& registry, TemplateSourc
 void TemplateCompiler::compileTemplate(const ClassRegistry& registry, TemplateSource& templates, element root,
                                        const Vars& vars, Template& out) {
     Compiler(registry, templates, out, vars, true).templateRoot(root);
+}
+
+namespace {
+/// The materials file names no template and no class.
+class NoTemplates final : public TemplateSource {
+public:
+    const Template* instance(std::string_view, const Vars&, std::string&) override { return nullptr; }
+    const Template* named(std::string_view) override { return nullptr; }
+    const SharedMaterials& materials() override { return none_; }
+
+private:
+    SharedMaterials none_;
+};
+}  // namespace
+
+void TemplateCompiler::compileMaterials(element root, const std::string& file, SharedMaterials& out) {
+    static const ClassRegistry noClasses;
+    NoTemplates none;
+    Template errors("materials", file);
+    Compiler(noClasses, none, errors, Vars{}, true).materialTable(root, out.table);
+    out.errors = errors.errors();
 }
 
 bool TemplateCompiler::validName(std::string_view name) {

@@ -25,6 +25,8 @@ public:
     /// The template without vars, for a Template field. It may still be compiling (a road tile that names
     /// the next road tile), so only its address is sure.
     virtual const Template* named(std::string_view name) = 0;
+    /// The shared materials file, read once.
+    virtual const SharedMaterials& materials() = 0;
 };
 
 /// Limits that keep a hostile or mistaken file from running for ever: per file, templates counted at their
@@ -46,6 +48,10 @@ public:
     /// A template file: one object, the root, at index 0 of `out`.
     static void compileTemplate(const ClassRegistry& registry, TemplateSource& templates,
                                 simdjson::dom::element root, const Vars& vars, Template& out);
+
+    /// A materials table, {"Name": {"color": [r, g, b, a]}, ...}: the shared file's whole content, or a scene
+    /// file's "materials".
+    static void compileMaterials(simdjson::dom::element root, const std::string& file, SharedMaterials& out);
 
     /// A template name is a relative path inside content/templates: letters, digits, '_', '-', '.' and '/',
     /// and no empty, "." or ".." segment, so that no name reaches outside that folder.

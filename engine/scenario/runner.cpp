@@ -15,6 +15,7 @@
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/recording_browser_opener.hpp"
+#include "host/render.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
 
@@ -167,6 +168,12 @@ private:
         P* p = object(path).get<P>();
         if (!p) throw Failure{"object " + quoteText(path.text) + " has no " + P::kKind + " part"};
         return *p;
+    }
+    /// The material a renderer draws with now: the shared one, or its object's private copy.
+    const Material& materialOf(const Arg& path) {
+        const auto& m = part<Renderer>(path).sharedMaterial();
+        if (!m) throw Failure{"the renderer of " + quoteText(path.text) + " has no material"};
+        return *m;
     }
     Behaviour& behaviour(const Arg& path, const Arg& className) {
         SceneObject& o = object(path);
@@ -452,6 +459,16 @@ private:
                 return {flag(part<MenuButton>(a[0]).interactable()), {}};
             case Subject::Intensity:
                 return {formatFloat(part<Light>(a[0]).intensity), {}};
+            case Subject::Enabled:
+                return {flag(part<Renderer>(a[0]).enabled()), {}};
+            case Subject::Material:
+                return {materialOf(a[0]).name(), {}};
+            case Subject::MaterialColor: {
+                Color col = materialOf(a[0]).color();
+                return {formatFloat(col.r) + " " + formatFloat(col.g) + " " + formatFloat(col.b) + " " +
+                            formatFloat(col.a),
+                        {}};
+            }
             case Subject::Store:
                 return {std::to_string(e.prefs().getInt(a[0].text)), {}};
             case Subject::State: {

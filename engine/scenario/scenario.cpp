@@ -74,7 +74,9 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"input", Subject::Input, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"interactable", Subject::Interactable, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"intensity", Subject::Intensity, "PATH", "NUMBER [~TOL]", Comparison::Numbers},
-    // Material and colour expectations join here once renderers exist.
+    SubjectSyntax{"enabled", Subject::Enabled, "PATH", "BOOL", Comparison::Text},
+    SubjectSyntax{"material", Subject::Material, "PATH", "NAME", Comparison::Text},
+    SubjectSyntax{"color", Subject::MaterialColor, "PATH", "R G B A [~TOL]", Comparison::Numbers},
     SubjectSyntax{"store", Subject::Store, "KEY", "INT", Comparison::Numbers},
     SubjectSyntax{"state", Subject::State, "NAME", "VALUE... [~TOL]", Comparison::Auto},
     SubjectSyntax{"field", Subject::Field, "PATH CLASS FIELD", "VALUE... [~TOL]", Comparison::Auto},

@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/scenario/scenario.hpp"
 #include "engine/scenario/value_match.hpp"
+#include "host/render.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
 #include "host/vehicle.hpp"
@@ -141,11 +142,23 @@ void writePart(Json& json, const Part& part) {
         json.number(light->intensity);
         json.key("color");
         json.color(light->color);
+    } else if (auto* renderer = dynamic_cast<const Renderer*>(&part)) {
+        json.key("enabled");
+        json.boolean(renderer->enabled());
+        const auto& material = renderer->sharedMaterial();
+        json.key("material");
+        json.text(material ? material->name() : "null");
+        json.key("privateCopy");
+        json.boolean(renderer->hasPrivateCopy());
+        if (material) {
+            json.key("color");
+            json.color(material->color());
+        }
     } else if (auto* rig = dynamic_cast<const CarRig*>(&part)) {
         json.key("canBeControlled");
         json.boolean(rig->canBeControlled);
     }
-    // Renderers, colliders and the rest show their kind until they have state worth comparing.
+    // Colliders and the rest show their kind until they have state worth comparing.
     json.close('}');
 }
 

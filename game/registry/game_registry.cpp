@@ -2,6 +2,7 @@
 
 #include "game/effects/register_effects.hpp"
 #include "game/highway/register_highway.hpp"
+#include "game/customise/register_customise.hpp"
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/race/register_race.hpp"
@@ -23,6 +24,7 @@ ClassRegistry build() {
     registerHighway(r);
     registerEffects(r);
     registerRace(r);
+    registerCustomise(r);
     return r;
 }
 }  // namespace

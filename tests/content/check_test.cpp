@@ -31,6 +31,7 @@ TEST_F(CheckTest, ListsEachUnboundFieldAndFamilyElementWithoutRunningGameCode) {
                                   gauge + "C3HL2",
                                   gauge + "Score1",
                                   gauge + "Score3",
+                                  gauge + "Paints",
                               }));
     EXPECT_TRUE(scratch.host.lines.empty());
     for (const auto& root : scratch.world.roots())

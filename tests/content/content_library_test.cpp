@@ -80,6 +80,10 @@ const BadCase kBadCases[] = {
      "'Menu' has no behaviour Gauge"},
     {"unknown_part_kind.json", nullptr, "/objects/0/parts/lable", "unknown part kind 'lable'"},
     {"unknown_part_property.json", nullptr, "/objects/0/parts/label/colour", "has no property 'colour'"},
+    {"unknown_material.json", nullptr, "/objects/0/parts/renderer/material", "unknown material 'Nope'"},
+    {"unknown_material_in_list.json", nullptr, "/objects/0/behaviours/0/fields/Paints/1",
+     "unknown material 'Nope'"},
+    {"bad_material_table.json", nullptr, "/materials/Red/colour", "a material takes \"color\""},
     {"bad_choice.json", nullptr, "/objects/0/parts/light/type", "'laser' is not one of point, spot, sun"},
     {"unresolved_reference.json", nullptr, "/objects/0/behaviours/0/fields/Target",
      "'B/C' of Target resolves to nothing"},
@@ -171,6 +175,34 @@ TEST(ContentLibraryBadInput, HostileBytesGiveErrorsNotCrashes) {
     }
 }
 
+TEST(ContentLibraryBadInput, AFaultyMaterialsFileFailsTheFilesThatNameAMaterial) {
+    const std::pair<std::string, std::string> files[] = {
+        {"{\"Red\": {\"color\": [1, 0]}}", "/Red/color"},
+        {"{\"Red\": {\"color\": [2, 0, 0]}}", "/Red/color/0"},
+        {"[1, 2]", "/"},
+        {"{\"Red\": ", ""},
+    };
+    for (const auto& [bytes, where] : files) {
+        SCOPED_TRACE(bytes);
+        TempDir dir;
+        std::ofstream(dir.file("materials.json"), std::ios::binary) << bytes;
+        std::ofstream(dir.file("scene.json"))
+            << R"({"objects": [{"name": "A", "parts": {"renderer": {"material": "Red"}}}]})";
+        FixtureWorld fw;
+        ContentLibrary library(dir.path(), fixtureRegistry());
+        LoadReport report;
+        EXPECT_FALSE(library.loadScene("scene.json", fw.world, report, nullptr));
+        ASSERT_FALSE(report.errors.empty());
+        EXPECT_EQ(report.errors.front().file, "materials.json") << report.format();
+        if (!where.empty()) {
+            EXPECT_EQ(report.errors.front().where, where);
+        }
+        EXPECT_TRUE(fw.world.roots().empty());
+        LoadReport checked;
+        EXPECT_FALSE(library.checkMaterials(checked));
+    }
+}
+
 // --- A scene with everything
 // ---------------------------------------------------------------------------------
 
@@ -214,6 +246,25 @@ TEST_F(ContentLibraryTest, LoadsPartsPlainValuesAndReferences) {
     EXPECT_EQ(g.Items[1].get(), &object("Cars/Car2/Body"));
     ASSERT_NE(g.Prefab, nullptr);
     EXPECT_EQ(g.Prefab->name(), "crate");
+}
+
+TEST_F(ContentLibraryTest, MaterialsAreSharedByNameAndASceneMaterialComesFirst) {
+    ASSERT_TRUE(load("scenes/paint_shop.json")) << report.format();
+    const auto& paints = component<Gauge>("Shelf").Paints;
+    ASSERT_EQ(paints.size(), 3u);
+    EXPECT_EQ(paints[0]->name(), "Chrome");
+    EXPECT_EQ(paints[1]->name(), "Red");
+    EXPECT_EQ(paints[2]->name(), "Chrome");
+    // One object per name: the list and the renderer hold the same material.
+    EXPECT_EQ(paints[0], paints[2]);
+    auto& rack = component<Renderer>("Rack");
+    EXPECT_EQ(rack.sharedMaterial(), paints[0]);
+    EXPECT_FALSE(rack.enabled());
+    EXPECT_EQ(rack.shape, MeshShape::Cylinder);
+    EXPECT_EQ(rack.size, (Vec3{1, 2, 3}));
+    // The scene's own "Red" hides nothing of the shared file and carries its own colour.
+    EXPECT_EQ(paints[1]->color(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(paints[0]->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(ContentLibraryTest, PatternKeysBindEveryElementOfAFamily) {

@@ -33,6 +33,7 @@ void Gauge::describe(ClassBuilder<Gauge>& c) {
     c.family("Score{n}", &Gauge::Score, 1);
     c.list("Items", &Gauge::Items);
     c.list("Steps", &Gauge::Steps);
+    c.list("Paints", &Gauge::Paints);
     c.field("Prefab", &Gauge::Prefab);
     c.operation("Reset", &Gauge::Reset);
     c.operations("Pick{n}", 1, 4, &Gauge::pick);

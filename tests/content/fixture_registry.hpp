@@ -37,6 +37,7 @@ public:
     std::array<int, 3> Score{};                        // Score1 .. Score3
     std::vector<Handle<SceneObject>> Items;
     std::vector<int> Steps;
+    std::vector<std::shared_ptr<Material>> Paints;
     const Template* Prefab = nullptr;
 
     int picked = 0;
