@@ -74,3 +74,8 @@ PartKind kind(std::vector<PartProperty> props) {
 }
 
 }  // namespace tarmac::part_rows
+
+namespace tarmac {
+/// Car rigs and character movers.
+void addDrivingRows(std::vector<PartKind>& table);
+}  // namespace tarmac

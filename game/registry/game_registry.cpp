@@ -2,6 +2,7 @@
 
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
+#include "game/scenes/register_scenes.hpp"
 #include "game/state/cross_scene_state.hpp"
 
 namespace tarmac {
@@ -17,6 +18,7 @@ ClassRegistry build() {
     ClassRegistry r;
     add<MenuController>(r, "MenuController");
     registerMenus(r);
+    registerScenes(r);
     return r;
 }
 }  // namespace
