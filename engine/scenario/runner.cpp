@@ -17,6 +17,7 @@
 #include "engine/services/recording_browser_opener.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
+#include "host/vehicle.hpp"
 
 namespace tarmac {
 
@@ -477,6 +478,10 @@ private:
             }
             case Subject::TimeScale:
                 return {formatFloat(e.timeScale()), {}};
+            case Subject::AudioPaused:
+                return {flag(e.audioPaused()), {}};
+            case Subject::Controllable:
+                return {flag(part<CarRig>(a[0]).canBeControlled), {}};
             case Subject::Log:
                 return {{}, since(e.gameLog(), live_->logMark, same)};
             case Subject::LogCount:

@@ -67,6 +67,8 @@ enum class Subject {
     Preset,
     Scene,
     TimeScale,
+    AudioPaused,
+    Controllable,
     Log,
     LogCount,
     HostErrors,
