@@ -20,12 +20,15 @@ struct SpawnRow {
     float heading;
 };
 
+/// What spawn 0 (nothing chosen since launch) does: the city classes place it as spawn 1, the open-world ones
+/// leave the car where the scene put it.
+enum class SpawnZero { AsFirst, LeavesCar };
+
 template <std::size_t K>
 struct SpawnTable {
     /// The class-level `PositionControl` the menu writes.
     CrossSceneState::PositionRecord CrossSceneState::*record;
-    /// The city classes place spawn 0 (nothing chosen yet) as spawn 1; the open-world ones leave the car.
-    bool zeroIsFirst;
+    SpawnZero zero;
     /// In the declaration order of the marker fields.
     std::array<SpawnRow, K> rows;
 };
@@ -39,7 +42,7 @@ public:
 
     void start() override {
         int spawn = (crossState(host()).*Table.record).PositionControl;
-        if (spawn == 0 && Table.zeroIsFirst) spawn = 1;
+        if (spawn == 0 && Table.zero == SpawnZero::AsFirst) spawn = 1;
         for (std::size_t i = 0; i < Table.rows.size(); ++i) {
             if (Table.rows[i].spawn != spawn) continue;
             // Only the marker's position counts: its own tilt or turn never reaches the car.
@@ -56,92 +59,80 @@ public:
     }
 };
 
-inline constexpr SpawnTable<14> kMapPositionControl{&CrossSceneState::MapPositionControl,
-                                                    true,
+// clang-format off
+inline constexpr SpawnTable<14> kMapPositionControl{&CrossSceneState::MapPositionControl, SpawnZero::AsFirst,
                                                     {{
-                                                        {1, "City1", 0},
-                                                        {2, "PetrolPump", 90},
-                                                        {3, "Ramp", 180},
-                                                        {4, "House", 270},
-                                                        {5, "Tunnel", 90},
-                                                        {6, "ParkingLot", 0},
-                                                        {7, "Mansion", 0},
-                                                        {8, "Bungalow", 90},
-                                                        {9, "Ramp2", 0},
-                                                        {10, "SidewaysSlope", -36.771f},
-                                                        {11, "TestArea1", 0},
-                                                        {12, "OfficeBuilding", -90},
-                                                        {13, "TestArea2", 0},
-                                                        {14, "UpHillDownHill", -90},
-                                                    }}};
+    {1, "City1", 0},
+    {2, "PetrolPump", 90},
+    {3, "Ramp", 180},
+    {4, "House", 270},
+    {5, "Tunnel", 90},
+    {6, "ParkingLot", 0},
+    {7, "Mansion", 0},
+    {8, "Bungalow", 90},
+    {9, "Ramp2", 0},
+    {10, "SidewaysSlope", -36.771f},
+    {11, "TestArea1", 0},
+    {12, "OfficeBuilding", -90},
+    {13, "TestArea2", 0},
+    {14, "UpHillDownHill", -90},
+}}};
 
 /// The first four markers keep the names of the other city's markers, though the menu offers them as the
 /// city, the mountains, the highway and the grass hills.
-inline constexpr SpawnTable<5> kMap2PositionControl{&CrossSceneState::Map2PositionControl,
-                                                    true,
-                                                    {{
-                                                        {1, "City1", 0},
-                                                        {2, "PetrolPump", 0},
-                                                        {3, "Ramp", 76.9f},
-                                                        {4, "House", 180},
-                                                        {5, "BackAlley", -90},
-                                                    }}};
+inline constexpr SpawnTable<5> kMap2PositionControl{&CrossSceneState::Map2PositionControl, SpawnZero::AsFirst,
+                                                   {{
+    {1, "City1", 0},
+    {2, "PetrolPump", 0},
+    {3, "Ramp", 76.9f},
+    {4, "House", 180},
+    {5, "BackAlley", -90},
+}}};
 
-inline constexpr SpawnTable<3> kBeachCity{&CrossSceneState::BeachCity,
-                                          false,
-                                          {{
-                                              {1, "CentralCity", 0},
-                                              {2, "Mountain", -90},
-                                              {3, "Highway", -173.5f},
-                                          }}};
+inline constexpr SpawnTable<3> kBeachCity{&CrossSceneState::BeachCity, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "Mountain", -90},
+    {3, "Highway", -173.5f},
+}}};
 
-inline constexpr SpawnTable<7> kJapanCity1{&CrossSceneState::JapanCity1,
-                                           false,
-                                           {{
-                                               {1, "CentralCity", 0},
-                                               {2, "SignalStop", 99.732f},
-                                               {3, "BookStop", 18.813f},
-                                               {4, "AlleywayStop", 105.89f},
-                                               {5, "StoreStop", 108.813f},
-                                               {6, "BusStop", 108.813f},
-                                               {7, "BigBuildingStop", 18.728f},
-                                           }}};
+inline constexpr SpawnTable<7> kJapanCity1{&CrossSceneState::JapanCity1, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "SignalStop", 99.732f},
+    {3, "BookStop", 18.813f},
+    {4, "AlleywayStop", 105.89f},
+    {5, "StoreStop", 108.813f},
+    {6, "BusStop", 108.813f},
+    {7, "BigBuildingStop", 18.728f},
+}}};
 
-inline constexpr SpawnTable<7> kJapanCity2{&CrossSceneState::JapanCity2,
-                                           false,
-                                           {{
-                                               {1, "CentralCity", 0},
-                                               {2, "Park", 181.028f},
-                                               {3, "StationStop", 181.236f},
-                                               {4, "MansionExit", 181.236f},
-                                               {5, "Commercial1", 267.943f},
-                                               {6, "Commercial2", 359.025f},
-                                               {7, "StopPoint", 449.052f},
-                                           }}};
+inline constexpr SpawnTable<7> kJapanCity2{&CrossSceneState::JapanCity2, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "Park", 181.028f},
+    {3, "StationStop", 181.236f},
+    {4, "MansionExit", 181.236f},
+    {5, "Commercial1", 267.943f},
+    {6, "Commercial2", 359.025f},
+    {7, "StopPoint", 449.052f},
+}}};
 
-inline constexpr SpawnTable<2> kQVRcity{&CrossSceneState::QVRcity,
-                                        false,
-                                        {{
-                                            {1, "CentralCity", 0},
-                                            {2, "FarmHouse", 0},
-                                        }}};
+inline constexpr SpawnTable<2> kQVRcity{&CrossSceneState::QVRcity, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "FarmHouse", 0},
+}}};
 
-inline constexpr SpawnTable<5> kStuntCity{&CrossSceneState::StuntCity,
-                                          false,
-                                          {{
-                                              {1, "CentralCity", 0},
-                                              {2, "ParkingArea", 90},
-                                              {3, "Ramp", 0},
-                                              {4, "PrivateParking", 0},
-                                              {5, "HillArea", 180},
-                                          }}};
+inline constexpr SpawnTable<5> kStuntCity{&CrossSceneState::StuntCity, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "ParkingArea", 90},
+    {3, "Ramp", 0},
+    {4, "PrivateParking", 0},
+    {5, "HillArea", 180},
+}}};
 
-inline constexpr SpawnTable<2> kTestGround{&CrossSceneState::TestGround,
-                                           false,
-                                           {{
-                                               {1, "CentralCity", 0},
-                                               {2, "OpenRoad", 90},
-                                           }}};
+inline constexpr SpawnTable<2> kTestGround{&CrossSceneState::TestGround, SpawnZero::LeavesCar, {{
+    {1, "CentralCity", 0},
+    {2, "OpenRoad", 90},
+}}};
+// clang-format on
 
 using MapPositionControl = SpawnPlacement<kMapPositionControl>;
 using Map2PositionControl = SpawnPlacement<kMap2PositionControl>;
