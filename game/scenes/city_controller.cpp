@@ -26,12 +26,26 @@ struct RaiseRow {
     int matching;
     int level;
 };
+// clang-format off
 constexpr RaiseRow kRaiseRows[] = {
-    {1, map2Spawn, 1, 1}, {1, map2Spawn, 5, 2},        {2, mapSpawn, 1, 1},  {2, mapSpawn, 4, 2},
-    {2, mapSpawn, 12, 3}, {2, mapSpawn, 6, 4},         {2, mapSpawn, 2, 5},  {2, mapSpawn, 7, 6},
-    {2, mapSpawn, 5, 7},  {3, testGroundChosen, 1, 1}, {3, mapSpawn, 13, 2}, {4, mapSpawn, 3, 1},
-    {4, mapSpawn, 9, 2},  {5, map2Spawn, 4, 1},        {5, map2Spawn, 2, 2},
+    // group  spawn choice     matching  level
+    {1,     map2Spawn,         1,       1},
+    {1,     map2Spawn,         5,       2},
+    {2,     mapSpawn,          1,       1},
+    {2,     mapSpawn,          4,       2},
+    {2,     mapSpawn,         12,       3},
+    {2,     mapSpawn,          6,       4},
+    {2,     mapSpawn,          2,       5},
+    {2,     mapSpawn,          7,       6},
+    {2,     mapSpawn,          5,       7},
+    {3,     testGroundChosen,  1,       1},
+    {3,     mapSpawn,         13,       2},
+    {4,     mapSpawn,          3,       1},
+    {4,     mapSpawn,          9,       2},
+    {5,     map2Spawn,         4,       1},
+    {5,     map2Spawn,         2,       2},
 };
+// clang-format on
 
 constexpr std::array<Handle<SceneObject> C::*, 4> kDrivingPanels{&C::CarUI1, &C::CarUI2, &C::CarUI3,
                                                                  &C::CarOptionUI};
