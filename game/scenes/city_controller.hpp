@@ -8,7 +8,7 @@
 
 namespace tarmac {
 
-class CityController final : public SceneController<CityController, 37>, public CarHornButton {
+class CityController final : public WithCarHorn<SceneController<CityController, 37>> {
 public:
     static constexpr SceneSet kSet = SceneSet::CityCareer;
     static const StartInsertions<CityController> kInsertions;

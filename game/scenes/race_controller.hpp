@@ -7,7 +7,7 @@
 
 namespace tarmac {
 
-class RaceController final : public SceneController<RaceController, 13>, public CarHornButton {
+class RaceController final : public WithCarHorn<SceneController<RaceController, 13>> {
 public:
     static constexpr SceneSet kSet = SceneSet::CityCareer;
     static const StartInsertions<RaceController> kInsertions;

@@ -7,7 +7,7 @@
 
 namespace tarmac {
 
-class RunnerController final : public SceneController<RunnerController, 16>, public CarHornButton {
+class RunnerController final : public WithCarHorn<SceneController<RunnerController, 16>> {
 public:
     static constexpr SceneSet kSet = SceneSet::Highway;
     static const StartInsertions<RunnerController> kInsertions;

@@ -132,8 +132,10 @@ private:
     }
 };
 
-/// The horn of the classes that have one.
-struct CarHornButton {
+/// The horn of the classes that have one, layered over their controller base.
+template <class Base>
+class WithCarHorn : public Base {
+public:
     Handle<SoundSource> CarHorn;
     void CarHornPlay() { CarHorn->play(); }
 };
