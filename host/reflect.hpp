@@ -228,6 +228,19 @@ public:
         return f;
     }
 
+    /// One element of an array under a name of its own, for tables whose rows name their fields.
+    template <class F, std::size_t N>
+    FieldInfo& element(std::string name, std::array<F, N> T::*member, std::size_t index) {
+        FieldInfo& f = add<F>(std::move(name), 0);
+        f.set = [member, index](Behaviour& b, std::span<const int>, std::span<const FieldValue> v) {
+            FieldTraits<F>::set((static_cast<T&>(b).*member)[index], v[0]);
+        };
+        f.get = [member, index](const Behaviour& b, std::span<const int>) {
+            return FieldTraits<F>::get((static_cast<const T&>(b).*member)[index]);
+        };
+        return f;
+    }
+
     /// A two-number family `C{n}HL{k}`.
     template <class F, std::size_t N, std::size_t K>
     FieldInfo& family(std::string pattern, std::array<std::array<F, K>, N> T::*member, int firstN, int firstK) {

@@ -82,4 +82,6 @@ PartKind kind(std::vector<PartProperty> props) {
 namespace tarmac {
 /// Renderers: what draws an object, and with which material.
 void addRenderRows(std::vector<PartKind>& table);
+/// Car rigs and character movers.
+void addDrivingRows(std::vector<PartKind>& table);
 }  // namespace tarmac

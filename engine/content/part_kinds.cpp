@@ -83,6 +83,7 @@ std::vector<PartKind> buildTable() {
     }));
 
     addRenderRows(table);
+    addDrivingRows(table);
     return table;
 }
 

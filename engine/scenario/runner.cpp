@@ -18,6 +18,7 @@
 #include "host/render.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
+#include "host/vehicle.hpp"
 
 namespace tarmac {
 
@@ -495,6 +496,10 @@ private:
             }
             case Subject::TimeScale:
                 return {formatFloat(e.timeScale()), {}};
+            case Subject::AudioPaused:
+                return {flag(e.audioPaused()), {}};
+            case Subject::Controllable:
+                return {flag(part<CarRig>(a[0]).canBeControlled), {}};
             case Subject::Log:
                 return {{}, since(e.gameLog(), live_->logMark, same)};
             case Subject::LogCount:

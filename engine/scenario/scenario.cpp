@@ -83,6 +83,8 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"preset", Subject::Preset, "", "PRESET", Comparison::Text},
     SubjectSyntax{"scene", Subject::Scene, "", "SET INDEX [NAME]", Comparison::Text},
     SubjectSyntax{"timescale", Subject::TimeScale, "", "NUMBER [~TOL]", Comparison::Numbers},
+    SubjectSyntax{"audio-paused", Subject::AudioPaused, "", "BOOL", Comparison::Text},
+    SubjectSyntax{"controllable", Subject::Controllable, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"log", Subject::Log, "", "TEXT", Comparison::Text},
     SubjectSyntax{"log-count", Subject::LogCount, "", "COUNT", Comparison::Numbers},
     SubjectSyntax{"host-errors", Subject::HostErrors, "", "COUNT", Comparison::Numbers},

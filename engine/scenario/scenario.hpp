@@ -70,6 +70,8 @@ enum class Subject {
     Preset,
     Scene,
     TimeScale,
+    AudioPaused,
+    Controllable,
     Log,
     LogCount,
     HostErrors,

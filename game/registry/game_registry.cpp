@@ -6,6 +6,7 @@
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/race/register_race.hpp"
+#include "game/scenes/register_scenes.hpp"
 #include "game/state/cross_scene_state.hpp"
 
 namespace tarmac {
@@ -25,6 +26,7 @@ ClassRegistry build() {
     registerEffects(r);
     registerRace(r);
     registerCustomise(r);
+    registerScenes(r);
     return r;
 }
 }  // namespace
