@@ -6,7 +6,6 @@
 #include "game/menus/map_controller.hpp"
 #include "game/menus/menu_custom_controll.hpp"
 #include "game/menus/menu_race_select.hpp"
-#include "game/menus/placeholder_quit.hpp"
 #include "game/menus/runner_menu.hpp"
 #include "game/menus/unlocked_maps.hpp"
 
@@ -28,7 +27,6 @@ void registerMenus(ClassRegistry& registry) {
     add<RunnerMenu>(registry, "RunnerMenu");
     add<DravoMapControl>(registry, "DravoMapControl");
     add<DravoCoins>(registry, "DravoCoins");
-    add<PlaceholderQuit>(registry, "PlaceholderQuit");
 }
 
 }  // namespace tarmac

@@ -1,5 +1,5 @@
 #pragma once
-/// The garage panels, the three map menus, the shop and the stand-in scenes' Quit, for the game registry.
+/// The garage panels, the three map menus and the shop, for the game registry.
 #include "host/reflect.hpp"
 
 namespace tarmac {
