@@ -1,6 +1,7 @@
 #pragma once
 /// Building blocks for rows of the part table: typed properties, named choices and the row itself. Each
 /// family of parts (interface, scene, rendering, physics) adds its rows in a file of its own.
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace tarmac::part_rows {
 
 template <class T>
 constexpr PropertyKind kindOf() {
-    if constexpr (std::is_same_v<T, int>)
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
         return PropertyKind::Int;
     else if constexpr (std::is_same_v<T, float>)
         return PropertyKind::Float;
@@ -21,6 +22,8 @@ constexpr PropertyKind kindOf() {
         return PropertyKind::Text;
     else if constexpr (std::is_same_v<T, Vec2>)
         return PropertyKind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return PropertyKind::Vec3;
     else
         return PropertyKind::Color;
 }
@@ -72,5 +75,8 @@ PartKind kind(std::vector<PartProperty> props) {
     k.properties = std::move(props);
     return k;
 }
+
+/// Colliders, the car rig and the character mover.
+void addPhysicsRows(std::vector<PartKind>& table);
 
 }  // namespace tarmac::part_rows

@@ -82,6 +82,7 @@ std::vector<PartKind> buildTable() {
             "fieldOfView", [](Camera& p, float v) { p.fieldOfView = v; }, 1, 179),
     }));
 
+    addPhysicsRows(table);
     return table;
 }
 

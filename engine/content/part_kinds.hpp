@@ -20,9 +20,9 @@ class World;
 struct OperationInfo;
 
 /// A property value read from a scene file. Choices are stored as their index.
-using PartValue = std::variant<std::int64_t, double, bool, std::string, Vec2, Color>;
+using PartValue = std::variant<std::int64_t, double, bool, std::string, Vec2, Vec3, Color>;
 
-enum class PropertyKind { Int, Float, Bool, Text, Vec2, Color, Choice };
+enum class PropertyKind { Int, Float, Bool, Text, Vec2, Vec3, Color, Choice };
 
 struct PartProperty {
     std::string name;

@@ -879,6 +879,12 @@ private:
                 out = v;
                 return true;
             }
+            case PropertyKind::Vec3: {
+                Vec3 v;
+                if (!readVec3(e, v)) return false;
+                out = v;
+                return true;
+            }
             case PropertyKind::Color: {
                 Color v;
                 if (!readColor(e, v)) return false;

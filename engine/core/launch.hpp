@@ -35,10 +35,17 @@ public:
                                           Diagnostics& diagnostics, LoadReport& report);
     Engine& engine() { return *engine_; }
     ContentLibrary& content() { return *content_; }
+    /// Plugs a physics backend into the engine; the launch owns it and drops it before the engine.
+    void setPhysics(std::unique_ptr<PhysicsBackend> physics) {
+        physics_ = std::move(physics);
+        engine_->setPhysics(physics_.get());
+    }
+    PhysicsBackend* physics() { return physics_.get(); }
 
 private:
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsBackend> physics_;
 };
 
 }  // namespace tarmac

@@ -144,7 +144,7 @@ TEST_F(VehicleRigTest, DriftPresetSlidesInAHandbrakeTurnWhereSimulatorGrips) {
     EXPECT_LT(simulator * 3, drift);
 }
 
-TEST(DriftFlag, IsSlipStrictlyOverAQuarterMetrePerSecond) {
+TEST(DriftFlag, IsSlipStrictlyOverAQuarter) {
     struct Case {
         float slip;
         bool drifting;
@@ -155,7 +155,7 @@ TEST(DriftFlag, IsSlipStrictlyOverAQuarterMetrePerSecond) {
     }
 }
 
-TEST_F(VehicleRigTest, SlipIsTheSidewaysSpeedAtTheRearRightContact) {
+TEST_F(VehicleRigTest, SlipIsSidewaysOverGroundSpeedAtTheRearRightContact) {
     spawn(HandlingPreset::Drift);
     // Shoved to its right, the car slides until the tyres take the speed away.
     world.setLinearVelocity(rig->body(), right() * 6);
