@@ -40,6 +40,7 @@ enum class Verb {
     TriggerEnter,
     TriggerExit,
     Collide,
+    Drive,
     Touch,
     TouchClear,
     AdsReady,
@@ -61,6 +62,8 @@ enum class Subject {
     Input,
     Interactable,
     Intensity,
+    Speed,
+    Drifting,
     Store,
     State,
     Field,
@@ -92,6 +95,8 @@ enum class Comparison {
     Angles,
     /// Numbers when both sides are numbers, exact text otherwise; a quoted value is always text.
     Auto,
+    /// "OP NUMBER": the value read is <, <=, >= or > the number, or = it within the tolerance.
+    Ordered,
 };
 
 /// One argument as written. Validated arguments also carry their value in `number`: an integer, a float,
