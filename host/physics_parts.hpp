@@ -19,7 +19,8 @@ enum class ColliderMotion {
 };
 
 /// A solid body or, with `trigger` set, a volume that reports what enters and leaves it. The body sits at its
-/// object's origin and turns with it.
+/// object's origin and turns with it. The fields are read once, when the body is built at scene load or
+/// instantiate.
 class Collider final : public Part {
 public:
     static constexpr const char* kKind = "collider";

@@ -18,7 +18,7 @@ public:
     /// controller selects counts as driven too.
     bool driven = false;
 
-    // Scene data read when the car's body is built.
+    // Scene data, read once when the car's body is built.
     /// Metres: the chassis box, whole width, height and length.
     Vec3 size{1.8f, 0.9f, 4.2f};
     /// Kilograms, before the handling preset's mass scale.
