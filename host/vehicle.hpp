@@ -1,6 +1,7 @@
 #pragma once
 /// The vehicle package's controller on a drivable car, as the rules see it.
 #include <cstdint>
+#include <string>
 
 #include "host/component.hpp"
 #include "host/math.hpp"
@@ -25,6 +26,11 @@ public:
     float mass = 1200;
     int layer = 0;
     std::uint32_t mask = 0xFFFFFFFFu;
+    /// An opponent's route: the path of an object whose children, in order, are its waypoints. A car with a
+    /// route and not driven drives itself along it at `cruiseKmh`, looping when `loop` is set.
+    std::string route;
+    float cruiseKmh = 70;
+    bool loop = true;
 
     /// Kilometres per hour over the ground as of the last physics step, negative backwards.
     float speedKmh() const { return speedKmh_; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/render.hpp"
+#include "physics/waypoint_driver.hpp"
 
 namespace tarmac::physics {
 
@@ -122,6 +123,20 @@ VehicleDesc vehicleDesc(const CarRig& rig, const SceneObject& object, HandlingPr
     return d;
 }
 
+/// The waypoints of a route object, its children's positions in order.
+WaypointRoute routeOf(const CarRig& rig, const World& world) {
+    const SceneObject* route = world.find(rig.route);
+    if (!route) throw std::invalid_argument("no route object '" + rig.route + "' in the scene");
+    if (route->childCount() == 0)
+        throw std::invalid_argument("the route '" + rig.route + "' has no waypoints");
+    WaypointRoute out;
+    for (const auto& point : route->children())
+        out.waypoints.push_back(point->position());
+    out.cruiseKmh = rig.cruiseKmh;
+    out.loop = rig.loop;
+    return out;
+}
+
 }  // namespace
 
 struct EngineBridge::Entry {
@@ -133,6 +148,8 @@ struct EngineBridge::Entry {
     std::uint64_t tag = 0;
     BodyId body;
     std::unique_ptr<VehicleRig> rig;
+    /// An opponent's, from its route.
+    std::optional<WaypointDriver> driver;
     std::unique_ptr<physics::CharacterMover> mover;
     bool enabled = true;
     /// The object's pose as the bridge last left it; a different one means the rules moved it.
@@ -200,6 +217,7 @@ void EngineBridge::add(SceneObject& object, Part& part) {
             e->kind = Entry::Kind::Rig;
             e->motion = Motion::Dynamic;
             e->preset = static_cast<HandlingPreset>(engine_.handlingPreset());
+            if (!r->route.empty()) e->driver.emplace(routeOf(*r, object.world()));
             e->rig = std::make_unique<VehicleRig>(*world_, vehicleDesc(*r, object, e->preset, e->tag));
             e->body = e->rig->body();
         } else if (auto* m = dynamic_cast<HostMover*>(&part)) {
@@ -286,8 +304,13 @@ void EngineBridge::syncToBodies() {
             auto& part = static_cast<CarRig&>(*e.part);
             applyTuning(e);
             e.rig->setCanBeControlled(part.canBeControlled);
-            e.rig->setInput(live && driven(e) ? VehicleInput{in.throttle, in.brake, in.steer, in.handbrake}
-                                              : VehicleInput{});
+            if (driven(e))
+                e.rig->setInput(live ? VehicleInput{in.throttle, in.brake, in.steer, in.handbrake}
+                                     : VehicleInput{});
+            else if (e.driver && live)
+                e.driver->drive(*e.rig);
+            else
+                e.rig->setInput({});
         }
     }
 }

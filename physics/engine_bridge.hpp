@@ -10,7 +10,8 @@
 ///
 /// The driven car is every live `CarRig` with `driven` set, and the rig that `setSelectedRig` names: it takes
 /// the engine's driving input while its `canBeControlled` is set, and each of its drift updates goes to the
-/// drift sink. Other rigs roll free with no input.
+/// drift sink. A rig with a route and not driven is an opponent that drives itself along it; other rigs roll
+/// free with no input.
 #include <cstdint>
 #include <functional>
 #include <memory>

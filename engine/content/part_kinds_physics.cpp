@@ -37,6 +37,10 @@ void addPhysicsRows(std::vector<PartKind>& table) {
         property<CarRig, Vec3>("size", [](CarRig& p, Vec3 v) { p.size = v; }),
         property<CarRig, float>(
             "mass", [](CarRig& p, float v) { p.mass = v; }, 50, 1e5),
+        property<CarRig, std::string>("route", [](CarRig& p, std::string v) { p.route = std::move(v); }),
+        property<CarRig, float>(
+            "cruiseKmh", [](CarRig& p, float v) { p.cruiseKmh = v; }, 0, 1000),
+        property<CarRig, bool>("loop", [](CarRig& p, bool v) { p.loop = v; }),
     };
     addLayers<CarRig>(rig);
     table.push_back(kind<CarRig>(std::move(rig)));

@@ -17,8 +17,8 @@ public:
 };
 
 /// Open-world build indexes of the fixture scenes.
-constexpr std::array<std::string_view, 7> kScenes = {"empty", "flat",   "gate", "crash",
-                                                     "walls", "bodies", "bad"};
+constexpr std::array<std::string_view, 8> kScenes = {"empty", "flat",   "gate", "crash",
+                                                     "walls", "bodies", "bad",  "race"};
 }  // namespace
 
 PhysicsGame::PhysicsGame(const ClassRegistry& registry) {

@@ -289,6 +289,43 @@ TEST_F(BridgeTest, BadColliderDataIsOneHostErrorEachAndTheRestBuilds) {
     game->frames(5);
 }
 
+TEST_F(BridgeTest, AnOpponentDrivesItsRouteAndStopsAtTheEnd) {
+    game->load("race");
+    ASSERT_EQ(game->engine->hostErrors().size(), 1u);
+    EXPECT_NE(game->engine->hostErrors()[0].find("object 'Lost', carRig: no route object 'Nowhere'"),
+              std::string::npos)
+        << game->engine->hostErrors()[0];
+    bool passedP2 = false;
+    for (int i = 0; i < 1500; ++i) {
+        game->frames(1);
+        Vec3 p = game->object("Rival").position();
+        passedP2 = passedP2 || length(p - Vec3{40, p.y, 40}) < 6;
+        EXPECT_LT(game->rig("Rival").speedKmh(), 48) << "near its cruising speed at most";
+    }
+    EXPECT_TRUE(passedP2);
+    Vec3 end = game->object("Rival").position();
+    EXPECT_LT(length(end - Vec3{40, end.y, 80}), 10) << "stopped at the last waypoint";
+    EXPECT_LT(std::fabs(game->rig("Rival").speedKmh()), 0.5f);
+    game->drive(kFullThrottle, 50);
+    EXPECT_LT(std::fabs(game->rig("Rival").speedKmh()), 0.5f) << "the player's input is not for it";
+}
+
+TEST_F(BridgeTest, ACarThatTheRulesMoveIsPutThereAtRest) {
+    game->load("flat");
+    game->frames(20);
+    game->drive(kFullThrottle, 100);
+    ASSERT_GT(game->rig().speedKmh(), 20);
+    // As spawn placement does: a new place and heading.
+    game->object("Car").setPosition({50, 1, -20});
+    game->object("Car").setEulerAngles({0, 90, 0});
+    game->frames(50);
+    Vec3 p = game->object("Car").position();
+    EXPECT_NEAR(p.x, 50, 0.05f);
+    EXPECT_NEAR(p.z, -20, 0.05f);
+    EXPECT_NEAR(game->object("Car").eulerAngles().y, 90, 0.5f);
+    EXPECT_LT(std::fabs(game->rig().speedKmh()), 0.5f);
+}
+
 TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
     game->load("flat", HandlingPreset::Simulator);
     EXPECT_FALSE(game->bridge->tunePreset(HandlingPreset::Fun)) << "no rig selected";
