@@ -345,10 +345,10 @@ EngineBridge::Entry* EngineBridge::entryOf(std::uint64_t tag) const {
 }
 
 void EngineBridge::deliverEvents(World& world) {
-    // Copied: a callback may instantiate objects, which adds bodies but never steps.
+    // Copied out, kept for the next step: a callback may instantiate objects, which adds bodies.
     std::span<const PhysicsEvent> events = world_->drainEvents();
-    std::vector<PhysicsEvent> pending(events.begin(), events.end());
-    for (const PhysicsEvent& ev : pending) {
+    pending_.assign(events.begin(), events.end());
+    for (const PhysicsEvent& ev : pending_) {
         Entry* a = entryOf(ev.tagA);
         Entry* b = entryOf(ev.tagB);
         if (!a || !b) continue;

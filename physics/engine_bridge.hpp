@@ -86,6 +86,7 @@ private:
     /// In creation order, which is the order every step walks them in.
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::uint64_t, Entry*> byTag_;
+    std::vector<PhysicsEvent> pending_;
     std::uint64_t nextTag_ = 1;
     std::function<void(bool)> driftSink_;
     std::function<const CarRig*()> selected_;

@@ -1,5 +1,6 @@
 #include "bridge_fixture.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -17,8 +18,8 @@ public:
 };
 
 /// Open-world build indexes of the fixture scenes.
-constexpr std::array<std::string_view, 8> kScenes = {"empty", "flat",   "gate", "crash",
-                                                     "walls", "bodies", "bad",  "race"};
+constexpr std::array<std::string_view, 9> kScenes = {"empty",  "flat", "gate", "crash", "walls",
+                                                     "bodies", "bad",  "race", "steady"};
 }  // namespace
 
 PhysicsGame::PhysicsGame(const ClassRegistry& registry) {
@@ -46,9 +47,10 @@ PhysicsGame::~PhysicsGame() {
 }
 
 void PhysicsGame::load(std::string_view scene, HandlingPreset preset) {
+    auto at = std::find(kScenes.begin(), kScenes.end(), scene);
+    ASSERT_NE(at, kScenes.end()) << "no fixture scene " << scene;
     engine->setHandlingPreset(static_cast<::tarmac::HandlingPreset>(preset));
-    for (std::size_t i = 0; i < kScenes.size(); ++i)
-        if (kScenes[i] == scene) engine->loadScene(SceneSet::OpenWorld, static_cast<SceneIndex>(i));
+    engine->loadScene(SceneSet::OpenWorld, static_cast<SceneIndex>(at - kScenes.begin()));
     std::size_t errors = engine->hostErrors().size();
     engine->applyPendingLoad();
     // A file that fails to load is one error and no objects; the bad scene has objects and errors.
