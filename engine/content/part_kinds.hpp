@@ -27,7 +27,7 @@ enum class PropertyKind { Int, Float, Bool, Text, Vec2, Vec3, Color, Choice };
 struct PartProperty {
     std::string name;
     PropertyKind kind = PropertyKind::Float;
-    /// Inclusive bounds of Int and Float values.
+    /// Inclusive bounds of Int and Float values, and of each number of a Vec3.
     double min = -1e30, max = 1e30;
     /// The names a Choice accepts, in the order of their index.
     std::vector<std::string> choices;

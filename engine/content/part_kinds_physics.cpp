@@ -22,7 +22,8 @@ void addLayers(std::vector<PartProperty>& props) {
 void addPhysicsRows(std::vector<PartKind>& table) {
     std::vector<PartProperty> collider{
         choice("shape", {"box", "sphere", "capsule", "plane", "mesh"}, &Collider::shape),
-        property<Collider, Vec3>("size", [](Collider& p, Vec3 v) { p.size = v; }),
+        property<Collider, Vec3>(
+            "size", [](Collider& p, Vec3 v) { p.size = v; }, 1e-3, kMaxLength),
         choice("motion", {"static", "kinematic", "dynamic"}, &Collider::motion),
         property<Collider, float>(
             "mass", [](Collider& p, float v) { p.mass = v; }, 1e-3, 1e7),
@@ -34,7 +35,8 @@ void addPhysicsRows(std::vector<PartKind>& table) {
     std::vector<PartProperty> rig{
         property<CarRig, bool>("canBeControlled", [](CarRig& p, bool v) { p.canBeControlled = v; }),
         property<CarRig, bool>("driven", [](CarRig& p, bool v) { p.driven = v; }),
-        property<CarRig, Vec3>("size", [](CarRig& p, Vec3 v) { p.size = v; }),
+        property<CarRig, Vec3>(
+            "size", [](CarRig& p, Vec3 v) { p.size = v; }, 0.2, 50),
         property<CarRig, float>(
             "mass", [](CarRig& p, float v) { p.mass = v; }, 50, 1e5),
         property<CarRig, std::string>("route", [](CarRig& p, std::string v) { p.route = std::move(v); }),

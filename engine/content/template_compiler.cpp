@@ -881,7 +881,7 @@ private:
             }
             case PropertyKind::Vec3: {
                 Vec3 v;
-                if (!readVec3(e, v)) return false;
+                if (!readFloats(e, 3, &v.x, prop.min, prop.max)) return false;
                 out = v;
                 return true;
             }
