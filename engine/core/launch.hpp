@@ -33,6 +33,10 @@ public:
     /// Builds a launch; on bad content returns nullptr with the errors in `report`.
     static std::unique_ptr<Launch> create(const GameDefinition& game, const LaunchOptions& options,
                                           Diagnostics& diagnostics, LoadReport& report);
+    ~Launch() {
+        // The backend goes first; the engine must not call it while it winds down.
+        if (engine_) engine_->setPhysics(nullptr);
+    }
     Engine& engine() { return *engine_; }
     ContentLibrary& content() { return *content_; }
     /// Plugs a physics backend into the engine; the launch owns it and drops it before the engine.
