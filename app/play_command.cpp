@@ -19,7 +19,7 @@ int runDemo(const CommandLine& line, const GameDefinition& game, std::ostream& o
     options.seed = line.seed;
     options.settings = line.settings;
     options.prefs = line.prefs ? *line.prefs : SqlitePrefsStore::defaultPath(diagnostics);
-    options.onLaunch = attachPhysics;
+    options.physics = attachPhysics;
     options.echo = &diagnostics;
     ScenarioRunner runner(game, options, out);
     std::filesystem::path tour = line.contentRoot / "demo" / "garage_tour.scenario";

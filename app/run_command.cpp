@@ -20,7 +20,7 @@ int runScenarios(const CommandLine& line, const GameDefinition& game, std::ostre
     options.settings = line.settings;
     options.dump = line.dump;
     options.hash = line.hash;
-    options.onLaunch = attachPhysics;
+    options.physics = attachPhysics;
     ScenarioRunner runner(game, options, out);
     std::vector<std::filesystem::path> files(line.files.begin(), line.files.end());
     return runner.runAll(files).exitCode;

@@ -1,6 +1,7 @@
-// One fixed physics step of a driving scene: a car circling among 50 static boxes, through our physics layer,
-// against the same bodies in a bare Bullet world stepped in the same loop. `ratio_vs_bullet` is ours over
-// bare.
+// One fixed physics step of a driving scene: a car circling among static boxes (50 or 200) or beside 40
+// kinematic traffic cars, three ways in the same loop: through our physics layer, as the same bodies in a
+// bare Bullet world, and as the game runs it (scene objects with parts, an engine frame, the bridge). The
+// counters give microseconds per step of each and the ratios between them.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -8,9 +9,19 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "engine/core/engine.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "engine/services/local_ad_kit.hpp"
+#include "engine/services/recording_browser_opener.hpp"
+#include "engine/services/sqlite_prefs_store.hpp"
+#include "host/physics_parts.hpp"
+#include "host/vehicle.hpp"
+#include "physics/engine_bridge.hpp"
 #include "physics/physics_world.hpp"
 #include "physics/vehicle_rig.hpp"
 
@@ -20,29 +31,62 @@ using namespace tarmac;
 using namespace tarmac::physics;
 
 constexpr float kStep = 0.02f;
-constexpr int kBoxes = 50;
-/// Both cars hold about this speed on a half-lock circle, clear of the boxes.
+/// Both cars hold about this speed on a half-lock circle, clear of the boxes and the traffic.
 constexpr float kCruiseKmh = 20;
 constexpr float kSteer = 0.5f;
+/// Traffic drives along +z at this speed, wrapping round a 200 m stretch.
+constexpr float kTrafficSpeed = 20;
+constexpr float kTrafficLoop = 200;
+const Vec3 kTrafficHalf{0.9f, 0.75f, 2.1f};
 
-/// Boxes on a grid well outside the car's circle.
+/// What a scene holds besides the ground and the driven car.
+struct Layout {
+    int boxes = 0;
+    int traffic = 0;
+};
+
+/// Boxes on a grid well outside the car's circle, ten to a row.
 Vec3 boxPosition(int i) {
     return {40.0f + 6.0f * float(i % 10), 1, -15.0f + 6.0f * float(i / 10)};
 }
 
+/// Traffic in four lanes left of the car's circle, spaced along the loop; where car i is after `steps`.
+Vec3 trafficPosition(int i, int count, long steps) {
+    int lanes = 4;
+    int perLane = (count + lanes - 1) / lanes;
+    float start = kTrafficLoop * float(i / lanes) / float(perLane);
+    float z = std::fmod(start + kTrafficSpeed * kStep * float(steps), kTrafficLoop) - kTrafficLoop / 2;
+    return {-30.0f - 4.0f * float(i % lanes), kTrafficHalf.y, z};
+}
+
+/// The car's throttle: enough to hold the cruise on its circle.
+float cruiseThrottle(float speedKmh) {
+    return speedKmh < kCruiseKmh ? 0.3f : 0.0f;
+}
+
 struct TarmacScene {
+    Layout layout;
     PhysicsWorld world;
     std::unique_ptr<VehicleRig> car;
+    std::vector<BodyId> traffic;
+    long steps = 0;
 
-    TarmacScene() {
+    explicit TarmacScene(Layout l) : layout(l) {
         BodyDesc ground;
         ground.shape = Plane{};
         world.createBody(ground);
-        for (int i = 0; i < kBoxes; ++i) {
+        for (int i = 0; i < layout.boxes; ++i) {
             BodyDesc box;
             box.shape = Box{{1, 1, 1}};
             box.position = boxPosition(i);
             world.createBody(box);
+        }
+        for (int i = 0; i < layout.traffic; ++i) {
+            BodyDesc van;
+            van.shape = Box{kTrafficHalf};
+            van.motion = Motion::Kinematic;
+            van.position = trafficPosition(i, layout.traffic, 0);
+            traffic.push_back(world.createBody(van));
         }
         VehicleDesc desc;
         desc.position = {0, 1, 0};
@@ -50,7 +94,10 @@ struct TarmacScene {
     }
 
     void step() {
-        car->setInput({car->speedKmh() < kCruiseKmh ? 0.3f : 0.0f, 0, kSteer, false});
+        ++steps;
+        for (int i = 0; i < layout.traffic; ++i)
+            world.setTransform(traffic[std::size_t(i)], trafficPosition(i, layout.traffic, steps), {});
+        car->setInput({cruiseThrottle(car->speedKmh()), 0, kSteer, false});
         world.step(kStep);
         benchmark::DoNotOptimize(world.drainEvents().data());
     }
@@ -58,6 +105,7 @@ struct TarmacScene {
 
 /// The same bodies built directly on Bullet, with its own ray-cast vehicle and tyre friction.
 struct BareScene {
+    Layout layout;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -65,18 +113,34 @@ struct BareScene {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btStaticPlaneShape planeShape{{0, 1, 0}, 0};
     btBoxShape boxShape{{1, 1, 1}};
+    btBoxShape vanShape{{kTrafficHalf.x, kTrafficHalf.y, kTrafficHalf.z}};
     btBoxShape chassisShape{{0.9f, 0.45f, 2.1f}};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<btRigidBody*> traffic;
     std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     btRaycastVehicle::btVehicleTuning tuning;
+    long steps = 0;
 
-    BareScene() {
+    explicit BareScene(Layout l) : layout(l) {
         world.setGravity({0, -9.81f, 0});
         addStatic(&planeShape, {0, 0, 0});
-        for (int i = 0; i < kBoxes; ++i) {
+        for (int i = 0; i < layout.boxes; ++i) {
             Vec3 p = boxPosition(i);
             addStatic(&boxShape, {p.x, p.y, -p.z});
+        }
+        for (int i = 0; i < layout.traffic; ++i) {
+            Vec3 p = trafficPosition(i, layout.traffic, 0);
+            motions.push_back(
+                std::make_unique<btDefaultMotionState>(btTransform({0, 0, 0, 1}, {p.x, p.y, -p.z})));
+            btRigidBody::btRigidBodyConstructionInfo info(0, motions.back().get(), &vanShape);
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody* van = bodies.back().get();
+            van->setCollisionFlags(van->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            van->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(van);
+            traffic.push_back(van);
         }
         btVector3 inertia;
         chassisShape.calculateLocalInertia(1200, inertia);
@@ -117,13 +181,98 @@ struct BareScene {
     }
 
     void step() {
-        float force = std::abs(vehicle->getCurrentSpeedKmHour()) < kCruiseKmh ? 0.3f * 5000 * 0.5f : 0;
+        ++steps;
+        for (int i = 0; i < layout.traffic; ++i) {
+            Vec3 p = trafficPosition(i, layout.traffic, steps);
+            motions[std::size_t(i)]->setWorldTransform(btTransform({0, 0, 0, 1}, {p.x, p.y, -p.z}));
+        }
+        float force = cruiseThrottle(std::abs(vehicle->getCurrentSpeedKmHour())) * 5000 * 0.5f;
         vehicle->applyEngineForce(force, 2);
         vehicle->applyEngineForce(force, 3);
         vehicle->setSteeringValue(-kSteer * 30 * SIMD_RADS_PER_DEG, 0);
         vehicle->setSteeringValue(-kSteer * 30 * SIMD_RADS_PER_DEG, 1);
         world.stepSimulation(kStep, 0);
     }
+};
+
+/// The same scene as the game runs it: objects with collider and car-rig parts in a headless engine, the
+/// bridge stepping them in the engine's fixed steps, traffic moved by its objects' transforms.
+class GameScene {
+public:
+    explicit GameScene(Layout l) : layout_(l) {
+        auto root = std::filesystem::temp_directory_path() / "tarmac-physics-bench";
+        std::filesystem::create_directories(root);
+        std::ofstream(root / "empty.json") << R"({"scene": "bench", "objects": []})";
+        content_ = std::make_unique<ContentLibrary>(root, registry_);
+        SceneLists lists;
+        lists.place(SceneSet::OpenWorld, 0, "empty.json");
+        EngineServices services;
+        services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
+        services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
+        services.browser = std::make_unique<RecordingBrowserOpener>();
+        engine_ = std::make_unique<Engine>(*content_, std::move(lists), Settings{},
+                                           std::make_unique<NoState>(), std::move(services), diagnostics_, 1);
+        bridge_ = std::make_unique<EngineBridge>(*engine_);
+        engine_->setPhysics(bridge_.get());
+        engine_->loadScene(SceneSet::OpenWorld, 0);
+        engine_->applyPendingLoad();
+
+        add("Ground", {}, [](Collider& c) { c.shape = ColliderShape::Plane; });
+        for (int i = 0; i < layout_.boxes; ++i)
+            add("Box", boxPosition(i), [](Collider& c) { c.size = {2, 2, 2}; });
+        for (int i = 0; i < layout_.traffic; ++i) {
+            traffic_.push_back(&add("Van", trafficPosition(i, layout_.traffic, 0), [](Collider& c) {
+                c.size = kTrafficHalf * 2;
+                c.motion = ColliderMotion::Kinematic;
+            }));
+        }
+        World& world = engine_->world();
+        auto car = world.create("Car");
+        car->setPosition({0, 1, 0});
+        rig_ = &world.addPart<CarRig>(*car);
+        rig_->driven = true;
+        bridge_->objectInstantiated(world.attach(std::move(car), nullptr));
+    }
+
+    ~GameScene() { engine_->setPhysics(nullptr); }
+
+    void step() {
+        ++steps_;
+        for (int i = 0; i < layout_.traffic; ++i)
+            traffic_[std::size_t(i)]->setPosition(trafficPosition(i, layout_.traffic, steps_));
+        engine_->setDrivingInput({cruiseThrottle(rig_->speedKmh()), 0, kSteer, false});
+        engine_->frame(Engine::kFixedStep);
+    }
+
+private:
+    class NoState final : public LaunchState {
+    public:
+        std::vector<std::string> fieldNames() const override { return {}; }
+        std::optional<std::string> read(std::string_view) const override { return std::nullopt; }
+        bool write(std::string_view, std::string_view) override { return false; }
+    };
+
+    /// An object with a collider that `setUp` fills in before the body is built.
+    template <class SetUp>
+    SceneObject& add(const char* name, Vec3 position, SetUp setUp) {
+        World& world = engine_->world();
+        auto object = world.create(name);
+        object->setPosition(position);
+        setUp(world.addPart<Collider>(*object));
+        SceneObject& placed = world.attach(std::move(object), nullptr);
+        bridge_->objectInstantiated(placed);
+        return placed;
+    }
+
+    Layout layout_;
+    ClassRegistry registry_;
+    std::unique_ptr<ContentLibrary> content_;
+    RecordingDiagnostics diagnostics_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<EngineBridge> bridge_;
+    std::vector<SceneObject*> traffic_;
+    CarRig* rig_ = nullptr;
+    long steps_ = 0;
 };
 
 template <class Scene>
@@ -133,33 +282,52 @@ double timedStep(Scene& scene) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// One step of each of the three, in turns that rotate which goes first, so none always runs on a warmer
+/// cache. `ratio_vs_bullet` is our physics layer over bare Bullet; `game_vs_layer` is the game's whole
+/// physics step (the bridge's syncing and event delivery included) over our layer alone.
 void BM_PhysicsStep(benchmark::State& state) {
-    TarmacScene ours;
-    BareScene bare;
-    // Settle both cars onto their circles before timing.
+    Layout layout{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    TarmacScene ours(layout);
+    BareScene bare(layout);
+    GameScene game(layout);
+    // Settle the cars onto their circles before timing.
     for (int i = 0; i < 200; ++i) {
         ours.step();
         bare.step();
+        game.step();
     }
-    double oursUs = 0, bareUs = 0;
-    bool oursFirst = true;
+    double oursUs = 0, bareUs = 0, gameUs = 0;
+    int turn = 0;
     for (auto _ : state) {
-        // Alternate which goes first, so neither always runs on a warmer cache.
-        if (oursFirst) {
-            oursUs += timedStep(ours);
-            bareUs += timedStep(bare);
-        } else {
-            bareUs += timedStep(bare);
-            oursUs += timedStep(ours);
+        for (int k = 0; k < 3; ++k) {
+            switch ((turn + k) % 3) {
+                case 0:
+                    oursUs += timedStep(ours);
+                    break;
+                case 1:
+                    bareUs += timedStep(bare);
+                    break;
+                default:
+                    gameUs += timedStep(game);
+                    break;
+            }
         }
-        oursFirst = !oursFirst;
+        turn = (turn + 1) % 3;
     }
     auto n = static_cast<double>(state.iterations());
     state.counters["tarmac_us"] = oursUs / n;
     state.counters["bullet_us"] = bareUs / n;
+    state.counters["game_us"] = gameUs / n;
     state.counters["ratio_vs_bullet"] = oursUs / bareUs;
+    state.counters["game_vs_layer"] = gameUs / oursUs;
 }
-BENCHMARK(BM_PhysicsStep)->MinTime(2.0);
+// Arguments: static boxes, kinematic traffic cars.
+BENCHMARK(BM_PhysicsStep)
+    ->ArgNames({"boxes", "traffic"})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({0, 40})
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -26,8 +26,8 @@ public:
     virtual const char* kind() const = 0;
 };
 
-/// Base of every rule class. The engine calls the hooks below; `update()` and `fixedUpdate()` are not virtual:
-/// a class that declares them is found by the registry and dispatched in a group of its own class.
+/// Base of every rule class. The engine calls the hooks below; `update()` and `fixedUpdate()` are not
+/// virtual: a class that declares them is found by the registry and dispatched in a group of its own class.
 class Behaviour : public Component {
 public:
     /// Once, when the object is first live.
@@ -43,7 +43,8 @@ public:
     bool runnable() const { return runnable_; }
 
 protected:
-    /// Runs the routine at once up to its first wait; the engine steps it after that. It ends with this behaviour.
+    /// Runs the routine at once up to its first wait; the engine steps it after that. It ends with this
+    /// behaviour.
     void startRoutine(Routine routine);
 
 private:

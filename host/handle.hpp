@@ -2,8 +2,8 @@
 /// Weak references to objects, parts and behaviours.
 ///
 /// A handle reads as empty once its target has been destroyed, whether by a destroy call or by a scene load.
-/// Dereferencing an empty handle throws `FaultyBinding`; the engine catches it at the callback boundary, logs one
-/// host error, and the frame goes on.
+/// Dereferencing an empty handle throws `FaultyBinding`; the engine catches it at the callback boundary, logs
+/// one host error, and the frame goes on.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,7 +39,8 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(T* target) : target_(target), alive_(target ? target->aliveToken() : nullptr) {}  // NOLINT: implicit
+    Handle(T* target)
+        : target_(target), alive_(target ? target->aliveToken() : nullptr) {}  // NOLINT: implicit
 
     /// The target, or nullptr when the handle is empty.
     T* get() const { return alive_ && *alive_ ? target_ : nullptr; }

@@ -1,8 +1,8 @@
 #pragma once
 /// Small vector, quaternion and colour types shared by every layer.
 ///
-/// Axes: y is up, z is forward, x is right, in a left-handed frame. Euler angles are degrees, applied about z,
-/// then x, then y, so a heading is a turn about y.
+/// Axes: y is up, z is forward, x is right, in a left-handed frame. Euler angles are degrees, applied about
+/// z, then x, then y, so a heading is a turn about y.
 #include <cmath>
 
 namespace tarmac {
@@ -25,9 +25,15 @@ struct Vec3 {
     friend bool operator==(Vec3, Vec3) = default;
 };
 
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
 inline Vec3 normalized(Vec3 a) {
     float len = length(a);
     return len > 0 ? a * (1.0f / len) : Vec3{};
@@ -47,7 +53,8 @@ struct Quat {
     }
     /// Rotation by Euler angles in degrees: about z first, then x, then y.
     static Quat euler(Vec3 degrees) {
-        return axisAngle({0, 1, 0}, degrees.y) * axisAngle({1, 0, 0}, degrees.x) * axisAngle({0, 0, 1}, degrees.z);
+        return axisAngle({0, 1, 0}, degrees.y) * axisAngle({1, 0, 0}, degrees.x) *
+               axisAngle({0, 0, 1}, degrees.z);
     }
 
     friend Quat operator*(Quat a, Quat b) {

@@ -80,10 +80,10 @@ struct ClassInfo {
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
-    /// Group dispatchers, set only for classes that declare `update()` / `fixedUpdate()`. They call the hook on
-    /// each runnable item, catching faults through `onFault`.
-    using GroupFn = void (*)(std::span<Behaviour* const> items, void (*onFault)(Behaviour&, const char*, void*),
-                             void* ctx);
+    /// Group dispatchers, set only for classes that declare `update()` / `fixedUpdate()`. They call the hook
+    /// on each runnable item, catching faults through `onFault`.
+    using GroupFn = void (*)(std::span<Behaviour* const> items,
+                             void (*onFault)(Behaviour&, const char*, void*), void* ctx);
     GroupFn update = nullptr;
     GroupFn fixedUpdate = nullptr;
     /// Registration order; Update runs class by class in this order.
@@ -166,7 +166,7 @@ struct FieldTraits<std::shared_ptr<Material>> {
 };
 /// References to parts and behaviours.
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Handle<C>> {
     static constexpr ValueKind kind = ValueKind::Component;
     static void set(Handle<C>& f, const FieldValue& v) { f = static_cast<C*>(std::get<Component*>(v)); }
@@ -202,12 +202,14 @@ public:
         f.set = [member](Behaviour& b, std::span<const int>, std::span<const FieldValue> v) {
             auto& out = static_cast<T&>(b).*member;
             out.assign(v.size(), F{});
-            for (std::size_t i = 0; i < v.size(); ++i) FieldTraits<F>::set(out[i], v[i]);
+            for (std::size_t i = 0; i < v.size(); ++i)
+                FieldTraits<F>::set(out[i], v[i]);
         };
         f.get = [member](const Behaviour& b, std::span<const int>) {
             const auto& items = static_cast<const T&>(b).*member;
             std::string s = "[";
-            for (std::size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + FieldTraits<F>::get(items[i]);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                s += (i ? ", " : "") + FieldTraits<F>::get(items[i]);
             return s + "]";
         };
         return f;
@@ -243,11 +245,13 @@ public:
 
     /// A two-number family `C{n}HL{k}`.
     template <class F, std::size_t N, std::size_t K>
-    FieldInfo& family(std::string pattern, std::array<std::array<F, K>, N> T::*member, int firstN, int firstK) {
+    FieldInfo& family(std::string pattern, std::array<std::array<F, K>, N> T::*member, int firstN,
+                      int firstK) {
         FieldInfo& f = add<F>(std::move(pattern), 2);
         f.first = {firstN, firstK};
         f.count = {static_cast<int>(N), static_cast<int>(K)};
-        f.set = [member, firstN, firstK](Behaviour& b, std::span<const int> n, std::span<const FieldValue> v) {
+        f.set = [member, firstN, firstK](Behaviour& b, std::span<const int> n,
+                                         std::span<const FieldValue> v) {
             FieldTraits<F>::set((static_cast<T&>(b).*member)[n[0] - firstN][n[1] - firstK], v[0]);
         };
         f.get = [member, firstN, firstK](const Behaviour& b, std::span<const int> n) {
@@ -285,8 +289,10 @@ private:
     }
     template <class C>
     static std::string componentName() {
-        if constexpr (requires { C::kKind; }) return C::kKind;
-        else return typeid(C).name();
+        if constexpr (requires { C::kKind; })
+            return C::kKind;
+        else
+            return typeid(C).name();
     }
 
     ClassInfo& info_;
@@ -310,8 +316,8 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::make_unique<T>(); };
         info->order = static_cast<int>(classes_.size());
-        if constexpr (requires(T& t) { t.update(); }) info->update = &runGroup<T, &T::update>;
-        if constexpr (requires(T& t) { t.fixedUpdate(); }) info->fixedUpdate = &runGroup<T, &T::fixedUpdate>;
+        if constexpr (requires(T & t) { t.update(); }) info->update = &runGroup<T, &T::update>;
+        if constexpr (requires(T & t) { t.fixedUpdate(); }) info->fixedUpdate = &runGroup<T, &T::fixedUpdate>;
         ClassBuilder<T> builder(*info);
         build(builder);
         insert(std::move(info));

@@ -9,8 +9,8 @@ namespace tarmac {
 
 struct OperationInfo;
 
-/// Where an on-screen element sits: an anchor on the screen (0..1 from the bottom left), an offset from it and a
-/// size, both in pixels at 720p.
+/// Where an on-screen element sits: an anchor on the screen (0..1 from the bottom left), an offset from it
+/// and a size, both in pixels at 720p.
 struct UiRect {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset;

@@ -17,6 +17,9 @@ constexpr float kSteerRate = 3.0f;
 constexpr float kReverseShare = 0.25f;
 /// Rear slip (m/s) at which traction help cuts all it may.
 constexpr float kFullSlide = 3.0f;
+/// Below this ground speed (m/s) the slip ratio divides by it instead, so a car at rest does not drift on
+/// noise and a shove from the side at a standstill still counts.
+constexpr float kSlipSpeedFloor = 1.0f;
 /// Share of the foot brake on the front axle.
 constexpr float kFrontBrakeBias = 0.6f;
 
@@ -143,6 +146,7 @@ struct VehicleRig::Impl final : public btActionInterface {
 
     void updateAction(btCollisionWorld*, btScalar dt) override {
         if (!world.enabled(chassisId)) {
+            slipSpeed.reset();
             slip.reset();
             return;
         }
@@ -167,7 +171,8 @@ struct VehicleRig::Impl final : public btActionInterface {
         float top = (drive >= 0 ? t.topSpeedKmh : t.topSpeedKmh * kReverseShare) / 3.6f;
         float along = drive >= 0 ? forwardSpeed() : -forwardSpeed();
         drive *= std::clamp(1 - along / top, 0.0f, 1.0f);
-        if (slip) drive *= 1 - t.tractionHelp * std::clamp(std::fabs(*slip) / kFullSlide, 0.0f, 1.0f);
+        if (slipSpeed)
+            drive *= 1 - t.tractionHelp * std::clamp(std::fabs(*slipSpeed) / kFullSlide, 0.0f, 1.0f);
 
         // The tyre model takes the brake as the largest impulse of this step; a braking wheel does not drive.
         float frontBrake = in.brake * t.brakeForce * kFrontBrakeBias * 0.5f * dt;
@@ -212,14 +217,24 @@ struct VehicleRig::Impl final : public btActionInterface {
         chassis->setAngularVelocity(axialToBullet(omega));
     }
 
+    /// The rear right contact's sideways speed, in m/s and over its speed along the ground (the tangent of
+    /// the slip angle). Grip within its limit keeps the ratio near 0 through any corner, while a raw speed
+    /// grows with the speed of the turn; a slide shows as a ratio far above that.
     void measureSlip() {
         const btWheelInfo& rr = vehicle.getWheelInfo(RearRight);
         if (!rr.m_raycastInfo.m_isInContact) {
+            slipSpeed.reset();
             slip.reset();
             return;
         }
         btVector3 contact = rr.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
-        slip = chassis->getVelocityInLocalPoint(contact).dot(vehicle.axle(RearRight));
+        btVector3 v = chassis->getVelocityInLocalPoint(contact);
+        const btVector3& axle = vehicle.axle(RearRight);
+        const btVector3& normal = rr.m_raycastInfo.m_contactNormalWS;
+        float sideways = v.dot(axle);
+        float along = (v - axle * sideways - normal * v.dot(normal)).length();
+        slipSpeed = sideways;
+        slip = sideways / std::max(along, kSlipSpeedFloor);
     }
 
     void debugDraw(btIDebugDraw*) override {}
@@ -238,7 +253,8 @@ struct VehicleRig::Impl final : public btActionInterface {
     bool canBeControlled = true;
     /// Radians, positive to the right.
     float steerAngle = 0;
-    std::optional<float> slip;
+    /// Of the last step: m/s sideways, and that over the speed along the ground.
+    std::optional<float> slipSpeed, slip;
 };
 
 VehicleRig::VehicleRig(PhysicsWorld& world, const VehicleDesc& desc) {

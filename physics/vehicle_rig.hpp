@@ -47,10 +47,10 @@ struct VehicleInput {
     bool handbrake = false;
 };
 
-/// Metres per second of sideways slip above which a wheel drifts.
+/// Slip (sideways speed over speed along the ground) above which a wheel drifts: a slip angle of about 14°.
 constexpr float kDriftSlipThreshold = 0.25f;
-inline bool isDriftSlip(float lateralSpeed) {
-    return std::fabs(lateralSpeed) > kDriftSlipThreshold;
+inline bool isDriftSlip(float slip) {
+    return std::fabs(slip) > kDriftSlipThreshold;
 }
 
 /// The rig updates itself inside every step of its world. Destroy it before the world.
@@ -81,8 +81,9 @@ public:
 
     /// Kilometres per hour over the ground (the chassis's up axis left out), negative while going backwards.
     float speedKmh() const;
-    /// The sideways speed (m/s, positive towards the car's right) of the chassis at the rear right wheel's
-    /// ground contact, after the last step's tyre forces; empty while that wheel is off the ground.
+    /// The slip at the rear right wheel's ground contact after the last step's tyre forces: the chassis's
+    /// sideways speed there (positive towards the car's right) over its speed along the ground, at least
+    /// 1 m/s; the tangent of the slip angle once the car is moving. Empty while that wheel is off the ground.
     std::optional<float> rearRightSlip() const;
     /// The drift flag of the last step: the rear right wheel's slip is over the threshold. A wheel off the
     /// ground has no slip, so a car in the air or on its side is not drifting.

@@ -1,6 +1,7 @@
 #pragma once
 /// Building blocks for rows of the part table: typed properties, named choices and the row itself. Each
 /// family of parts (interface, scene, rendering, physics) adds its rows in a file of its own.
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace tarmac::part_rows {
 
 template <class T>
 constexpr PropertyKind kindOf() {
-    if constexpr (std::is_same_v<T, int>)
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
         return PropertyKind::Int;
     else if constexpr (std::is_same_v<T, float>)
         return PropertyKind::Float;
@@ -77,11 +78,9 @@ PartKind kind(std::vector<PartProperty> props) {
     return k;
 }
 
-}  // namespace tarmac::part_rows
-
-namespace tarmac {
 /// Renderers: what draws an object, and with which material.
 void addRenderRows(std::vector<PartKind>& table);
-/// Car rigs and character movers.
-void addDrivingRows(std::vector<PartKind>& table);
-}  // namespace tarmac
+/// Colliders, the car rig and the character mover.
+void addPhysicsRows(std::vector<PartKind>& table);
+
+}  // namespace tarmac::part_rows

@@ -83,7 +83,7 @@ std::vector<PartKind> buildTable() {
     }));
 
     addRenderRows(table);
-    addDrivingRows(table);
+    addPhysicsRows(table);
     return table;
 }
 

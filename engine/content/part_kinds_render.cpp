@@ -1,9 +1,7 @@
 #include "engine/content/part_kind_rows.hpp"
 #include "host/render.hpp"
 
-namespace tarmac {
-
-using namespace part_rows;
+namespace tarmac::part_rows {
 
 void addRenderRows(std::vector<PartKind>& table) {
     table.push_back(kind<Renderer>({
@@ -16,4 +14,4 @@ void addRenderRows(std::vector<PartKind>& table) {
     }));
 }
 
-}  // namespace tarmac
+}  // namespace tarmac::part_rows

@@ -33,12 +33,23 @@ public:
     /// Builds a launch; on bad content returns nullptr with the errors in `report`.
     static std::unique_ptr<Launch> create(const GameDefinition& game, const LaunchOptions& options,
                                           Diagnostics& diagnostics, LoadReport& report);
+    ~Launch() {
+        // The backend goes first; the engine must not call it while it winds down.
+        if (engine_) engine_->setPhysics(nullptr);
+    }
     Engine& engine() { return *engine_; }
     ContentLibrary& content() { return *content_; }
+    /// Plugs a physics backend into the engine; the launch owns it and drops it before the engine.
+    void setPhysics(std::unique_ptr<PhysicsBackend> physics) {
+        physics_ = std::move(physics);
+        engine_->setPhysics(physics_.get());
+    }
+    PhysicsBackend* physics() { return physics_.get(); }
 
 private:
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsBackend> physics_;
 };
 
 }  // namespace tarmac

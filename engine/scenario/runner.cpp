@@ -281,6 +281,15 @@ private:
                 return contact(World::Contact::TriggerExit, a);
             case Verb::Collide:
                 return contact(World::Contact::Collision, a);
+            case Verb::Drive: {
+                // Held for the frames, then let go: the car coasts from there.
+                engine().setDrivingInput({static_cast<float>(a[0].number), static_cast<float>(a[1].number),
+                                          static_cast<float>(a[2].number), a[3].number != 0});
+                for (int i = 0; i < static_cast<int>(a[4].number); ++i)
+                    engine().frame(live_->delta);
+                engine().setDrivingInput({});
+                return;
+            }
             case Verb::Touch: {
                 std::vector<Touch> touches;
                 for (std::size_t i = 0; i + 5 < a.size(); i += 6) {
@@ -343,6 +352,7 @@ private:
         next->delta = request.delta ? *request.delta : options_.delta.value_or(kDefaultDelta);
         for (const auto& [set, index, file] : fixtures_)
             next->engine().sceneLists().place(set, index, file);
+        if (options_.physics && request.physics) options_.physics(*next->launch);
         if (options_.onLaunch) options_.onLaunch(*next->launch);
         live_ = std::move(next);
     }
@@ -470,6 +480,10 @@ private:
                             formatFloat(col.a),
                         {}};
             }
+            case Subject::Speed:
+                return {formatFloat(part<CarRig>(a[0]).speedKmh()), {}};
+            case Subject::Drifting:
+                return {flag(part<CarRig>(a[0]).drifting()), {}};
             case Subject::Store:
                 return {std::to_string(e.prefs().getInt(a[0].text)), {}};
             case Subject::State: {
@@ -573,9 +587,9 @@ private:
             default: {
                 std::string got = *read(c).value;
                 if (!valueMatches(want, got)) {
-                    std::string tolerance = want.comparison == Comparison::Text
-                                                ? ""
-                                                : " (within " + formatNumber(want.tolerance) + ")";
+                    bool exact = want.comparison == Comparison::Text ||
+                                 (want.comparison == Comparison::Ordered && !want.text.starts_with("= "));
+                    std::string tolerance = exact ? "" : " (within " + formatNumber(want.tolerance) + ")";
                     throw Failure{"expected " + showValue(want, want.text) + tolerance + ", got " +
                                   showValue(want, got)};
                 }

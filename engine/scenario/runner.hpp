@@ -37,6 +37,8 @@ struct ScenarioOptions {
     bool hash = false;
     /// Called after each launch is built and its fixtures placed: the place to plug in physics or a window.
     std::function<void(Launch&)> onLaunch;
+    /// Plugs physics into each launch that does not say `physics=off`; called before `onLaunch`.
+    std::function<void(Launch&)> physics;
     /// Also receives every diagnostics line of every launch (the demo shows them to the player).
     Diagnostics* echo = nullptr;
 };

@@ -42,6 +42,7 @@ constexpr std::array kVerbs = {
     VerbSyntax{"trigger-enter", Verb::TriggerEnter, "PATH PATH"},
     VerbSyntax{"trigger-exit", Verb::TriggerExit, "PATH PATH"},
     VerbSyntax{"collide", Verb::Collide, "PATH PATH"},
+    VerbSyntax{"drive", Verb::Drive, "[throttle=N] [brake=N] [steer=N] [handbrake=BOOL] frames=COUNT"},
     VerbSyntax{"touch", Verb::Touch, "FINGER PHASE X Y DX DY ..."},
     VerbSyntax{"touch-clear", Verb::TouchClear, ""},
     VerbSyntax{"ads-ready", Verb::AdsReady, "PLACEMENT BOOL"},
@@ -77,6 +78,8 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"enabled", Subject::Enabled, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"material", Subject::Material, "PATH", "NAME", Comparison::Text},
     SubjectSyntax{"color", Subject::MaterialColor, "PATH", "R G B A [~TOL]", Comparison::Numbers},
+    SubjectSyntax{"speed", Subject::Speed, "PATH", "<|<=|=|>=|> NUMBER [~TOL]", Comparison::Ordered},
+    SubjectSyntax{"drifting", Subject::Drifting, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"store", Subject::Store, "KEY", "INT", Comparison::Numbers},
     SubjectSyntax{"state", Subject::State, "NAME", "VALUE... [~TOL]", Comparison::Auto},
     SubjectSyntax{"field", Subject::Field, "PATH CLASS FIELD", "VALUE... [~TOL]", Comparison::Auto},
@@ -334,11 +337,71 @@ LaunchSpec parseLaunch(std::span<const Token> tokens) {
             request.delta = parseDouble(value);
             if (!request.delta || *request.delta <= 0)
                 throw Bad{"delta= takes a number of seconds above 0, not " + quote(value)};
+        } else if (key == "physics") {
+            if (value != "on" && value != "off") throw Bad{"physics= takes on or off, not " + quote(value)};
+            request.physics = value == "on";
         } else {
-            throw Bad{"unknown option " + quote(key) + " (store, seed or delta)"};
+            throw Bad{"unknown option " + quote(key) + " (store, seed, delta or physics)"};
         }
     }
     return request;
+}
+
+/// The controls a `drive` holds, in the order of its arguments: throttle, brake, steer, handbrake, frames.
+struct DriveOption {
+    std::string_view key;
+    double min, max;
+    /// For messages.
+    std::string_view takes;
+    /// Read as a flag (true, false, 1, 0) rather than a number.
+    bool flag = false;
+};
+constexpr std::array kDriveOptions = {
+    DriveOption{"throttle", 0, 1, "a number from 0 to 1"},
+    DriveOption{"brake", 0, 1, "a number from 0 to 1"},
+    DriveOption{"steer", -1, 1, "a number from -1 (left) to 1 (right)"},
+    DriveOption{"handbrake", 0, 1, "true, false, 1 or 0", true},
+    DriveOption{"frames", 0, 10'000'000, "a whole number from 0 to 10000000"},
+};
+
+std::vector<Arg> parseDrive(std::span<const Token> tokens) {
+    std::vector<Arg> args(kDriveOptions.size());
+    std::array<bool, kDriveOptions.size()> given{};
+    for (std::size_t i = 0; i < kDriveOptions.size(); ++i)
+        args[i].text = "0";
+    for (const Token& token : tokens) {
+        auto eq = token.text.find('=');
+        if (token.quoted || eq == std::string::npos)
+            throw Bad{quote(token.text) + " is not an option such as steer=0.5"};
+        std::string_view key = std::string_view(token.text).substr(0, eq);
+        std::string_view value = std::string_view(token.text).substr(eq + 1);
+        std::size_t i = 0;
+        while (i < kDriveOptions.size() && kDriveOptions[i].key != key)
+            ++i;
+        if (i == kDriveOptions.size())
+            throw Bad{"unknown option " + quote(key) + " (throttle, brake, steer, handbrake or frames)"};
+        const DriveOption& option = kDriveOptions[i];
+        if (given[i]) throw Bad{"option " + std::string(key) + " given twice"};
+        given[i] = true;
+        Arg& arg = args[i];
+        arg.text = std::string(value);
+        if (option.flag) {
+            try {
+                arg = parseArg("BOOL", Token{std::string(value), false});
+            } catch (const Bad&) {
+                throw Bad{std::string(key) + "= takes " + std::string(option.takes) + ", not " +
+                          quote(value)};
+            }
+            continue;
+        }
+        auto number = parseDouble(value);
+        bool whole = option.key != "frames" || (number && *number == std::floor(*number));
+        if (!number || !whole || *number < option.min || *number > option.max)
+            throw Bad{std::string(key) + "= takes " + std::string(option.takes) + ", not " + quote(value)};
+        arg.number = *number;
+    }
+    if (!given.back()) throw Bad{"frames= is missing"};
+    return args;
 }
 
 std::string usageOf(const VerbSyntax& verb) {
@@ -411,6 +474,8 @@ Command parseCommand(std::span<const Token> tokens) {
     try {
         if (found->verb == Verb::Launch)
             command.launch = parseLaunch(rest);
+        else if (found->verb == Verb::Drive)
+            command.args = parseDrive(rest);
         else
             command.args = parseArgs(rest, found->usage).args;
     } catch (Bad& bad) {

@@ -40,6 +40,7 @@ enum class Verb {
     TriggerEnter,
     TriggerExit,
     Collide,
+    Drive,
     Touch,
     TouchClear,
     AdsReady,
@@ -64,6 +65,8 @@ enum class Subject {
     Enabled,
     Material,
     MaterialColor,
+    Speed,
+    Drifting,
     Store,
     State,
     Field,
@@ -97,6 +100,8 @@ enum class Comparison {
     Angles,
     /// Numbers when both sides are numbers, exact text otherwise; a quoted value is always text.
     Auto,
+    /// "OP NUMBER": the value read is <, <=, >= or > the number, or = it within the tolerance.
+    Ordered,
 };
 
 /// One argument as written. Validated arguments also carry their value in `number`: an integer, a float,
@@ -132,6 +137,8 @@ struct LaunchSpec {
     std::optional<std::uint64_t> seed;
     /// Real seconds per frame.
     std::optional<double> delta;
+    /// `physics=off`: no bodies, so objects move only by the rules (for tests of the rules' own arithmetic).
+    bool physics = true;
 };
 
 struct Command {

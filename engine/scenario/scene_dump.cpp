@@ -157,6 +157,10 @@ void writePart(Json& json, const Part& part) {
     } else if (auto* rig = dynamic_cast<const CarRig*>(&part)) {
         json.key("canBeControlled");
         json.boolean(rig->canBeControlled);
+        json.key("speedKmh");
+        json.number(rig->speedKmh());
+        json.key("drifting");
+        json.boolean(rig->drifting());
     }
     // Colliders and the rest show their kind until they have state worth comparing.
     json.close('}');

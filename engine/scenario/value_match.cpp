@@ -43,10 +43,28 @@ bool numbersMatch(const std::vector<double>& want, const std::vector<double>& go
     return true;
 }
 
+/// "OP NUMBER" against a number read.
+bool orderedMatch(const Expected& expected, std::string_view actual) {
+    std::string_view want = expected.text;
+    auto space = want.find(' ');
+    if (space == std::string_view::npos) return false;
+    std::string_view op = want.substr(0, space);
+    auto bound = numbers(want.substr(space + 1));
+    auto got = numbers(actual);
+    if (!bound || !got || bound->size() != 1 || got->size() != 1) return false;
+    double a = got->front(), b = bound->front();
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">=") return a >= b;
+    if (op == ">") return a > b;
+    return op == "=" && std::fabs(a - b) <= expected.tolerance;
+}
+
 }  // namespace
 
 bool valueMatches(const Expected& expected, std::string_view actual) {
     if (expected.comparison == Comparison::Text) return actual == expected.text;
+    if (expected.comparison == Comparison::Ordered) return orderedMatch(expected, actual);
     auto want = numbers(expected.text);
     auto got = numbers(actual);
     if (expected.comparison == Comparison::Auto && (!want || !got || want->size() != got->size()))
@@ -57,6 +75,7 @@ bool valueMatches(const Expected& expected, std::string_view actual) {
 
 std::string showValue(const Expected& expected, std::string_view value) {
     bool numeric = expected.comparison == Comparison::Numbers || expected.comparison == Comparison::Angles ||
+                   expected.comparison == Comparison::Ordered ||
                    (expected.comparison == Comparison::Auto && numbers(value) && numbers(expected.text));
     return numeric ? std::string(value) : quoteText(value);
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/character_mover.hpp"
+#include "host/physics_parts.hpp"
 #include "host/component.hpp"
 #include "host/host.hpp"
 #include "host/reflect.hpp"

@@ -100,6 +100,7 @@ const BadCase kBadCases[] = {
     {"int_overflow.json", nullptr, "/objects/0/behaviours/0/fields/Count", "out of range"},
     {"colour_out_of_range.json", nullptr, "/objects/0/behaviours/0/fields/Tint/3", "out of range"},
     {"vec3_wrong_size.json", nullptr, "/objects/0/position", "expected an array of 3 numbers"},
+    {"collider_size_zero.json", nullptr, "/objects/0/parts/collider/size/0", "out of range"},
     {"list_not_array.json", nullptr, "/objects/0/behaviours/0/fields/Steps", "is a list"},
     {"refused_value.json", nullptr, "/objects/0/behaviours/0/fields/Code",
      "refused: a code is three letters"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -144,7 +145,52 @@ TEST_F(VehicleRigTest, DriftPresetSlidesInAHandbrakeTurnWhereSimulatorGrips) {
     EXPECT_LT(simulator * 3, drift);
 }
 
-TEST(DriftFlag, IsSlipStrictlyOverAQuarterMetrePerSecond) {
+// The slip measure must tell a real slide from cornering: a car holding the road through a turn shows next to
+// no slip at any speed, while a handbrake turn or the Drift preset pushed through a fast corner is far over
+// the threshold for much of the run.
+TEST_F(VehicleRigTest, DriftFlagSeparatesSlidesFromOrdinaryCornering) {
+    struct Run {
+        const char* what;
+        HandlingPreset preset;
+        float entryKmh;
+        VehicleInput input;
+        bool slides;
+    };
+    const Run runs[] = {
+        {"Simulator, half lock at 40", HandlingPreset::Simulator, 40, {0.3f, 0, 0.5f, false}, false},
+        {"Racing, half lock at 60", HandlingPreset::Racing, 60, {0.5f, 0, 0.5f, false}, false},
+        {"SemiArcade, full lock and power at 60", HandlingPreset::SemiArcade, 60, {1, 0, 1, false}, false},
+        {"Fun, full lock and power at 30", HandlingPreset::Fun, 30, {1, 0, 1, false}, false},
+        {"Drift, full lock and power at 60", HandlingPreset::Drift, 60, {1, 0, 1, false}, false},
+        {"Drift, straight on the handbrake", HandlingPreset::Drift, 40, {0, 0, 0, true}, false},
+        {"Drift, handbrake turn at 60", HandlingPreset::Drift, 60, {0.5f, 0, 1, true}, true},
+        {"Racing, handbrake turn at 60", HandlingPreset::Racing, 60, {0.5f, 0, 1, true}, true},
+        {"Drift, a fast corner at 90", HandlingPreset::Drift, 90, {0.3f, 0, 0.3f, false}, true},
+    };
+    for (const Run& r : runs) {
+        spawn(r.preset);
+        rig->setInput({1, 0, 0, false});
+        for (int i = 0; i < 1000 && rig->speedKmh() < r.entryKmh; ++i)
+            world.step(kStep);
+        ASSERT_GE(rig->speedKmh(), r.entryKmh) << r.what;
+        rig->setInput(r.input);
+        int drifting = 0;
+        float most = 0;
+        for (int i = 0; i < 150; ++i) {
+            world.step(kStep);
+            drifting += rig->drifting() ? 1 : 0;
+            if (rig->rearRightSlip()) most = std::max(most, std::fabs(*rig->rearRightSlip()));
+        }
+        if (r.slides) {
+            EXPECT_GT(drifting, 30) << r.what;
+        } else {
+            EXPECT_EQ(drifting, 0) << r.what;
+            EXPECT_LT(most, 0.1f) << r.what << ": well clear of the threshold";
+        }
+    }
+}
+
+TEST(DriftFlag, IsSlipStrictlyOverAQuarter) {
     struct Case {
         float slip;
         bool drifting;
@@ -155,7 +201,7 @@ TEST(DriftFlag, IsSlipStrictlyOverAQuarterMetrePerSecond) {
     }
 }
 
-TEST_F(VehicleRigTest, SlipIsTheSidewaysSpeedAtTheRearRightContact) {
+TEST_F(VehicleRigTest, SlipIsSidewaysOverGroundSpeedAtTheRearRightContact) {
     spawn(HandlingPreset::Drift);
     // Shoved to its right, the car slides until the tyres take the speed away.
     world.setLinearVelocity(rig->body(), right() * 6);

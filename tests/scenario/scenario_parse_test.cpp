@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"timescale 0", V::TimeScale, {"0"}},
         ValidCase{"move Car 1 -2.5 3e2", V::Move, {"Car", "1", "-2.5", "3e2"}},
         ValidCase{"collide Car Wall", V::Collide, {"Car", "Wall"}},
+        // Drive options in any order, the missing ones 0: throttle, brake, steer, handbrake, frames.
+        ValidCase{"drive steer=-0.5 frames=60 throttle=1", V::Drive, {"1", "0", "-0.5", "0", "60"}},
+        ValidCase{"drive handbrake=1 brake=0.2 frames=0", V::Drive, {"0", "0.2", "0", "true", "0"}},
         ValidCase{"touch 0 began 10 20 0 0 1 moved 5 5 -1 2",
                   V::Touch,
                   {"0", "began", "10", "20", "0", "0", "1", "moved", "5", "5", "-1", "2"}},
@@ -115,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
             "expect scene open-world 0 \"The Garage\"", V::Expect, {}, S::Scene, "open-world 0 The Garage"},
         ValidCase{"expect sound Menu/NextSound played", V::Expect, {"Menu/NextSound"}, S::Sound, "played"},
         ValidCase{"expect count GroundTile 5", V::Expect, {"GroundTile"}, S::Count, "5", C::Numbers},
+        ValidCase{"expect speed Car >= 30", V::Expect, {"Car"}, S::Speed, ">= 30", C::Ordered},
+        ValidCase{"expect speed Car = 0 ~0.5", V::Expect, {"Car"}, S::Speed, "= 0", C::Ordered, 0.5},
+        ValidCase{"expect drifting Car 1", V::Expect, {"Car"}, S::Drifting, "true"},
         ValidCase{"expect no-trace load city-career 3", V::Expect, {"load"}, S::NoTrace, "city-career 3"},
         ValidCase{"print field Car Spinner Axis", V::Print, {"Car", "Spinner", "Axis"}, S::Field},
         ValidCase{"print dump", V::Print, {}, S::Dump}));
@@ -169,10 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch\ntype Input \"x\"y\n", 2, "followed by a space"},
         ErrorCase{"launch seed=-1\n", 1, "seed= takes"}, ErrorCase{"launch delta=0\n", 1, "delta= takes"},
         ErrorCase{"launch seed=1 seed=2\n", 1, "given twice"},
+        ErrorCase{"launch physics=no\n", 1, "physics= takes on or off"},
         ErrorCase{"launch colour=red\n", 1, "unknown option"}, ErrorCase{"launch fast\n", 1, "not an option"},
         ErrorCase{"launch store=../elsewhere.db\n", 1, "without folders"},
         ErrorCase{"launch store=/tmp/x.db\n", 1, "without folders"},
         ErrorCase{"launch\n  frames 1\n", 2, "indented line"},
+        ErrorCase{"launch\ndrive throttle=1\n", 2, "frames= is missing"},
+        ErrorCase{"launch\ndrive steer=2 frames=1\n", 2, "steer= takes a number from -1"},
+        ErrorCase{"launch\ndrive frames=1.5\n", 2, "frames= takes a whole number"},
+        ErrorCase{"launch\ndrive handbrake=on frames=1\n", 2, "handbrake= takes true"},
+        ErrorCase{"launch\ndrive gear=2 frames=1\n", 2, "unknown option 'gear'"},
+        ErrorCase{"launch\ndrive frames=1 frames=2\n", 2, "given twice"},
+        ErrorCase{"launch\ndrive 60\n", 2, "not an option such as steer=0.5"},
+        ErrorCase{"launch\nexpect speed Car 30\n", 2, "one of <|<=|=|>=|>"},
         ErrorCase{"launch\nexpect trace\nframes 1\n", 2, "needs indented entries"},
         ErrorCase{"launch\nframes 1\nexpect trace\n# nothing\n", 3, "needs indented entries"},
         ErrorCase{"launch\nexpect trace\n  noise x\n", 3, "trace kind"},
@@ -207,7 +222,7 @@ TEST(ScenarioParse, LaunchOptionsCommentsAndLineEndings) {
         "# set-up\r\n"
         "fixture open-world 1 a.json\r\n"
         "launch store=next.sqlite3 seed=18446744073709551615 delta=0.02\r\n"
-        "launch store=:memory:\r\n"
+        "launch store=:memory: physics=off\r\n"
         "launch");
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].line, 2);
@@ -218,6 +233,8 @@ TEST(ScenarioParse, LaunchOptionsCommentsAndLineEndings) {
     EXPECT_EQ(first.delta, 0.02);
     EXPECT_TRUE(s.commands[2].launch.memoryStore);
     EXPECT_FALSE(s.commands[2].launch.store);
+    EXPECT_FALSE(s.commands[2].launch.physics);
+    EXPECT_TRUE(s.commands[3].launch.physics);
     EXPECT_FALSE(s.commands[3].launch.seed);
     EXPECT_EQ(s.commands[3].line, 5);
 }

@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"12.5", C::Auto, 0.01, "12.504", true}, MatchCase{"12.5", C::Auto, 0.01, "12.6", false},
         MatchCase{"true", C::Auto, 0, "true", true}, MatchCase{"null", C::Auto, 0, "UI/Count", false},
         MatchCase{"1 2", C::Auto, 0, "1 2 x", false}, MatchCase{"", C::Auto, 0, "", true},
-        MatchCase{"nan", C::Auto, 0, "nan", true}, MatchCase{"inf", C::Numbers, 1, "inf", false}));
+        MatchCase{"nan", C::Auto, 0, "nan", true}, MatchCase{"inf", C::Numbers, 1, "inf", false},
+        MatchCase{"> 30", C::Ordered, 0, "30.5", true}, MatchCase{"> 30", C::Ordered, 0, "30", false},
+        MatchCase{">= 30", C::Ordered, 0, "30", true}, MatchCase{"< 0.5", C::Ordered, 0, "-3", true},
+        MatchCase{"<= 0.5", C::Ordered, 0, "0.6", false}, MatchCase{"= 0", C::Ordered, 0.5, "-0.4", true},
+        MatchCase{"= 0", C::Ordered, 0.5, "0.6", false}, MatchCase{"> 1", C::Ordered, 0, "nan", false},
+        MatchCase{"> 1", C::Ordered, 0, "fast", false}));
 
 TEST(ValueText, FloatsAndQuotes) {
     EXPECT_EQ(formatFloat(0.1f), "0.1");
