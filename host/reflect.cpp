@@ -9,7 +9,8 @@ namespace {
 /// Reads a decimal number at `s[i]`, advancing `i`; false when there is none.
 bool readNumber(std::string_view s, std::size_t& i, int& out) {
     std::size_t start = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
     if (i == start || i - start > 9) return false;
     std::from_chars(s.data() + start, s.data() + i, out);
     return true;
@@ -76,7 +77,9 @@ void ClassRegistry::insert(std::unique_ptr<ClassInfo> info) {
 
 namespace detail {
 
-std::string formatValue(std::int64_t v) { return std::to_string(v); }
+std::string formatValue(std::int64_t v) {
+    return std::to_string(v);
+}
 
 std::string formatValue(double v) {
     char buf[32];
@@ -84,9 +87,13 @@ std::string formatValue(double v) {
     return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
 }
 
-std::string formatValue(bool v) { return v ? "true" : "false"; }
+std::string formatValue(bool v) {
+    return v ? "true" : "false";
+}
 
-std::string formatValue(const std::string& v) { return v; }
+std::string formatValue(const std::string& v) {
+    return v;
+}
 
 std::string formatValue(Vec3 v) {
     return formatValue(double{v.x}) + " " + formatValue(double{v.y}) + " " + formatValue(double{v.z});

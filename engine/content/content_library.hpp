@@ -2,7 +2,8 @@
 /// Scene files and templates: parsing, caching and building them into a world.
 ///
 /// A load runs in phases: create the objects with their plain values, resolve references, wire buttons and
-/// inputs, and only then attach the roots to the world, which runs Awake. A file with any error attaches nothing.
+/// inputs, and only then attach the roots to the world, which runs Awake. A file with any error attaches
+/// nothing.
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -25,9 +26,10 @@ public:
     const std::filesystem::path& root() const { return root_; }
     const ClassRegistry& registry() const { return registry_; }
 
-    /// Builds a scene file (a path relative to the content root, or absolute) into the world. Returns the scene's
-    /// name through `sceneName`.
-    bool loadScene(const std::filesystem::path& file, World& world, LoadReport& report, std::string* sceneName);
+    /// Builds a scene file (a path relative to the content root, or absolute) into the world. Returns the
+    /// scene's name through `sceneName`.
+    bool loadScene(const std::filesystem::path& file, World& world, LoadReport& report,
+                   std::string* sceneName);
     /// A template by name ("cars/sedan" is content/templates/cars/sedan.json), parsed once and cached.
     const Template* findTemplate(std::string_view name, LoadReport& report);
     /// Copies a template into the world at run time, at a world placement, at top level or under a parent.

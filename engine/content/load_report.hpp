@@ -7,8 +7,8 @@ namespace tarmac {
 
 struct LoadError {
     std::string file;
-    /// JSON pointer of the offending value, e.g. "/objects/3/behaviours/0/fields/TotalCoin"; or "line 4, column
-    /// 7" for malformed JSON.
+    /// JSON pointer of the offending value, e.g. "/objects/3/behaviours/0/fields/TotalCoin"; or "line 4,
+    /// column 7" for malformed JSON.
     std::string where;
     std::string message;
 };

@@ -22,7 +22,8 @@ std::string numberText(simdjson::dom::element e) {
 
 /// Reads a file whose top level must be an object; reports a missing file, bad JSON or another value.
 bool readObject(const std::filesystem::path& file, const std::string& shown, const char* what,
-                simdjson::dom::parser& parser, JsonFile& json, simdjson::dom::object& top, LoadReport& report) {
+                simdjson::dom::parser& parser, JsonFile& json, simdjson::dom::object& top,
+                LoadReport& report) {
     LoadError error;
     if (!json.load(file, shown, parser, error)) {
         report.errors.push_back(std::move(error));

@@ -140,8 +140,8 @@ private:
     std::vector<ObjectSpec> objects_;
     std::vector<ReferenceSpec> references_;
     std::vector<WireSpec> wires_;
-    /// Stable addresses: blueprints point at their origins, and copies of this template's blueprints in other templates
-    /// do too.
+    /// Stable addresses: blueprints point at their origins, and copies of this template's blueprints in other
+    /// templates do too.
     std::deque<Origin> origins_;
 };
 

@@ -1360,8 +1360,8 @@ private:
             }
         }
         for (const LateTarget& late : lateTargets_) {
-            ReferenceTarget& target =
-                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
+            ReferenceTarget& target = late.wire ? out_.wires_[late.blueprint].target
+                                                : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
                 late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {

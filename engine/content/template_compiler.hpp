@@ -41,8 +41,8 @@ struct CompileLimits {
 
 class TemplateCompiler {
 public:
-    /// The scene's objects into `out`, which then has one blueprint per object and several roots; `sceneName` gets
-    /// the "scene" key, or the file's stem.
+    /// The scene's objects into `out`, which then has one blueprint per object and several roots; `sceneName`
+    /// gets the "scene" key, or the file's stem.
     static void compileScene(const ClassRegistry& registry, TemplateSource& templates,
                              simdjson::dom::element root, Template& out, std::string& sceneName);
     /// A template file: one object, the root, at index 0 of `out`.

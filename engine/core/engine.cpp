@@ -10,12 +10,18 @@ namespace tarmac {
 namespace {
 const char* presetName(HandlingPreset p) {
     switch (p) {
-        case HandlingPreset::Simulator: return "Simulator";
-        case HandlingPreset::Racing: return "Racing";
-        case HandlingPreset::SemiArcade: return "SemiArcade";
-        case HandlingPreset::Drift: return "Drift";
-        case HandlingPreset::Fun: return "Fun";
-        case HandlingPreset::Custom: return "Custom";
+        case HandlingPreset::Simulator:
+            return "Simulator";
+        case HandlingPreset::Racing:
+            return "Racing";
+        case HandlingPreset::SemiArcade:
+            return "SemiArcade";
+        case HandlingPreset::Drift:
+            return "Drift";
+        case HandlingPreset::Fun:
+            return "Fun";
+        case HandlingPreset::Custom:
+            return "Custom";
     }
     return "?";
 }
@@ -23,13 +29,20 @@ const char* presetName(HandlingPreset p) {
 
 const char* traceKindName(TraceKind kind) {
     switch (kind) {
-        case TraceKind::Ad: return "ad";
-        case TraceKind::Load: return "load";
-        case TraceKind::Preset: return "preset";
-        case TraceKind::Store: return "store";
-        case TraceKind::Sound: return "sound";
-        case TraceKind::Browser: return "browser";
-        case TraceKind::Log: return "log";
+        case TraceKind::Ad:
+            return "ad";
+        case TraceKind::Load:
+            return "load";
+        case TraceKind::Preset:
+            return "preset";
+        case TraceKind::Store:
+            return "store";
+        case TraceKind::Sound:
+            return "sound";
+        case TraceKind::Browser:
+            return "browser";
+        case TraceKind::Log:
+            return "log";
     }
     return "?";
 }
@@ -89,8 +102,9 @@ private:
     Trace& trace_;
 };
 
-Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings, std::unique_ptr<LaunchState> state,
-               EngineServices services, Diagnostics& diagnostics, std::uint64_t seed)
+Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
+               std::unique_ptr<LaunchState> state, EngineServices services, Diagnostics& diagnostics,
+               std::uint64_t seed)
     : content_(content),
       lists_(std::move(lists)),
       settings_(std::move(settings)),
@@ -102,7 +116,8 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings, std
       tracedPrefs_(std::make_unique<TracedPrefs>(*prefs_, trace_)),
       tracedAds_(std::make_unique<TracedAds>(*ads_, trace_)),
       tracedBrowser_(std::make_unique<TracedBrowser>(*browser_, trace_)),
-      world_(*this, [this](const Behaviour& b, std::string_view cb, std::string_view what) { reportFault(b, cb, what); }),
+      world_(*this, [this](const Behaviour& b, std::string_view cb,
+                           std::string_view what) { reportFault(b, cb, what); }),
       onSceneLoad_(std::move(services.onSceneLoad)),
       random_(seed) {}
 
@@ -161,9 +176,13 @@ void Engine::deliverInput() {
     }
 }
 
-void Engine::press(MenuButton& button) { presses_.push_back({&button}); }
+void Engine::press(MenuButton& button) {
+    presses_.push_back({&button});
+}
 
-void Engine::submit(TextInput& input, std::string text) { submits_.push_back({&input, std::move(text)}); }
+void Engine::submit(TextInput& input, std::string text) {
+    submits_.push_back({&input, std::move(text)});
+}
 
 void Engine::loadScene(SceneSet set, SceneIndex index) {
     trace_.add(TraceKind::Load, std::string(sceneSetName(set)) + " " + std::to_string(index));
@@ -174,8 +193,8 @@ void Engine::loadScene(SceneSet set, SceneIndex index) {
     }
     if (pendingLoad_) {
         diagnostics_.warning("load of " + std::string(sceneSetName(pendingLoad_->set)) + " " +
-                             std::to_string(pendingLoad_->index) + " superseded by " + sceneSetName(set) + " " +
-                             std::to_string(index));
+                             std::to_string(pendingLoad_->index) + " superseded by " + sceneSetName(set) +
+                             " " + std::to_string(index));
     }
     pendingLoad_ = PendingLoad{set, index};
 }
@@ -197,7 +216,8 @@ void Engine::performLoad(PendingLoad load) {
     auto file = lists_.file(load.set, load.index);
     world_.beginFrame(frameCount_, gameTime_);
     if (!content_.loadScene(*file, world_, report, &scene_.name)) {
-        for (const LoadError& e : report.errors) hostError(e.file + ": " + e.where + ": " + e.message);
+        for (const LoadError& e : report.errors)
+            hostError(e.file + ": " + e.where + ": " + e.message);
     }
     if (physics_) physics_->sceneLoaded(world_);
 }
@@ -208,7 +228,9 @@ SceneObject& Engine::instantiate(const Template& source, Vec3 position, Quat rot
     return object;
 }
 
-void Engine::destroy(SceneObject& object, float delaySeconds) { world_.destroy(object, delaySeconds); }
+void Engine::destroy(SceneObject& object, float delaySeconds) {
+    world_.destroy(object, delaySeconds);
+}
 
 Behaviour* Engine::findObjectOfType(std::type_index type) {
     const ClassInfo* cls = classOf(type);
@@ -232,9 +254,13 @@ void Engine::log(std::string_view line) {
     trace_.add(TraceKind::Log, std::string(line));
 }
 
-void Engine::soundPlayed(SoundSource& sound) { trace_.add(TraceKind::Sound, "play " + sound.object().path()); }
+void Engine::soundPlayed(SoundSource& sound) {
+    trace_.add(TraceKind::Sound, "play " + sound.object().path());
+}
 
-void Engine::soundStopped(SoundSource& sound) { trace_.add(TraceKind::Sound, "stop " + sound.object().path()); }
+void Engine::soundStopped(SoundSource& sound) {
+    trace_.add(TraceKind::Sound, "stop " + sound.object().path());
+}
 
 std::optional<RayHit> Engine::raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t mask) {
     return physics_ ? physics_->raycast(origin, direction, length, mask) : std::nullopt;

@@ -16,9 +16,11 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
     lists.load(options.contentRoot / "scenes.json", report);
     settings.load(options.contentRoot / "settings.json", report);
     if (!report.ok()) return nullptr;
-    for (const auto& [key, value] : options.settings) settings.set(key, value);
+    for (const auto& [key, value] : options.settings)
+        settings.set(key, value);
 
-    std::string prefsPath = options.prefsPath.empty() ? SqlitePrefsStore::defaultPath(diagnostics) : options.prefsPath;
+    std::string prefsPath =
+        options.prefsPath.empty() ? SqlitePrefsStore::defaultPath(diagnostics) : options.prefsPath;
     auto prefs = SqlitePrefsStore::open(prefsPath, diagnostics);
     SqlitePrefsStore* store = prefs.get();
 
@@ -29,8 +31,9 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
     services.browser = options.browser ? options.browser() : std::make_unique<XdgBrowserOpener>(diagnostics);
     services.onSceneLoad = [store] { store->checkpoint(); };
 
-    launch->engine_ = std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings),
-                                               game.makeState(), std::move(services), diagnostics, options.seed);
+    launch->engine_ =
+        std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings), game.makeState(),
+                                 std::move(services), diagnostics, options.seed);
     return launch;
 }
 

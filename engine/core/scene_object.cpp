@@ -42,7 +42,9 @@ SceneObject* SceneObject::find(std::string_view path) const {
     return const_cast<SceneObject*>(at);
 }
 
-std::string SceneObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
 
 Vec3 SceneObject::position() const {
     return parent_ ? parent_->position() + parent_->rotation().rotate(localPosition_) : localPosition_;
@@ -52,15 +54,21 @@ void SceneObject::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->rotation().inverse().rotate(world - parent_->position()) : world;
 }
 
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
+Quat SceneObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation() : localRotation();
+}
 
 void SceneObject::setRotation(Quat world) {
     localEuler_ = (parent_ ? parent_->rotation().inverse() * world : world).toEuler();
 }
 
-Host& SceneObject::host() const { return world_.host(); }
+Host& SceneObject::host() const {
+    return world_.host();
+}
 
-void Behaviour::startRoutine(Routine routine) { object().world().startRoutine(*this, std::move(routine)); }
+void Behaviour::startRoutine(Routine routine) {
+    object().world().startRoutine(*this, std::move(routine));
+}
 
 void SoundSource::play() {
     playing_ = true;

@@ -9,7 +9,8 @@ enum class TraceKind { Ad, Load, Preset, Store, Sound, Browser, Log };
 
 struct TraceEntry {
     TraceKind kind;
-    /// For example "show video", "city-career 3", "Drift", "Coins 500", "play NextSound", "https://...", a log line.
+    /// For example "show video", "city-career 3", "Drift", "Coins 500", "play NextSound", "https://...", a
+    /// log line.
     std::string text;
 };
 

@@ -25,7 +25,8 @@ public:
 
     Host& host() const { return host_; }
 
-    // --- Building ---------------------------------------------------------------------------------------------
+    // --- Building
+    // ---------------------------------------------------------------------------------------------
     /// A new object that is not yet in the scene: it is not live and runs nothing until `attach`.
     std::unique_ptr<SceneObject> create(std::string name) const;
     /// Adds a part of type P to an object.
@@ -38,11 +39,12 @@ public:
     }
     /// Adds a behaviour of a registered class. Its Awake waits until the object is live.
     Behaviour& addBehaviour(SceneObject& object, const ClassInfo& cls);
-    /// Puts a detached object under a parent (or at top level), keeping its world placement if asked. Objects that
-    /// become live run their Awake now.
+    /// Puts a detached object under a parent (or at top level), keeping its world placement if asked. Objects
+    /// that become live run their Awake now.
     SceneObject& attach(std::unique_ptr<SceneObject> object, SceneObject* parent);
 
-    // --- Lifecycle (driven by the frame loop) -----------------------------------------------------------------
+    // --- Lifecycle (driven by the frame loop)
+    // -----------------------------------------------------------------
     /// Sets the frame number and game time that routine waits and destroy delays count from.
     void beginFrame(std::uint64_t frame, double time) {
         frame_ = frame;
@@ -55,21 +57,24 @@ public:
     /// Resumes routines whose wait is over.
     void stepRoutines();
     void startRoutine(Behaviour& owner, Routine routine);
-    /// Marks an object destroyed after `delaySeconds` of game time (0: at once; it is freed at the next sweep).
+    /// Marks an object destroyed after `delaySeconds` of game time (0: at once; it is freed at the next
+    /// sweep).
     void destroy(SceneObject& object, double delaySeconds);
     /// Destroys objects whose delay is due, then frees everything destroyed.
     void runDestroys();
     /// Destroys every object, as a scene load does.
     void clear();
 
-    // --- Events ----------------------------------------------------------------------------------------------
+    // --- Events
+    // ----------------------------------------------------------------------------------------------
     enum class Contact { TriggerEnter, TriggerExit, Collision };
     /// Delivers a trigger or contact event to the behaviours of both objects, where each is live.
     void deliver(Contact kind, SceneObject& a, SceneObject& b);
     /// Calls an operation on a behaviour, with fault containment.
     void call(Behaviour& target, const OperationInfo& op);
 
-    // --- Queries ---------------------------------------------------------------------------------------------
+    // --- Queries
+    // ---------------------------------------------------------------------------------------------
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     /// An object by slash-separated path from the top level, or nullptr.
     SceneObject* find(std::string_view path) const;
@@ -81,7 +86,8 @@ public:
     std::size_t objectCount() const { return objectCount_; }
     std::size_t routineCount() const { return routines_.size(); }
 
-    // --- Called by SceneObject ---------------------------------------------------------------------------------
+    // --- Called by SceneObject
+    // ---------------------------------------------------------------------------------
     void activeChanged(SceneObject& object);
 
 private:
@@ -113,7 +119,8 @@ private:
     Host& host_;
     FaultReporter onFault_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    /// One group per class, in class order; Update and FixedUpdate walk the groups of classes that define them.
+    /// One group per class, in class order; Update and FixedUpdate walk the groups of classes that define
+    /// them.
     std::vector<ClassGroup> groups_;
     std::vector<ClassGroup*> updateGroups_;
     std::vector<ClassGroup*> fixedGroups_;

@@ -35,7 +35,7 @@ struct AdCall {
 };
 
 class LocalAdKit final : public AdKit {
-  public:
+public:
     explicit LocalAdKit(AdKitDelays delays) : delays_(delays) {}
 
     /// A second call while initialising or initialised is recorded and changes nothing.
@@ -71,7 +71,7 @@ class LocalAdKit final : public AdKit {
     const std::string& bannerPlacement() const { return bannerPlacement_; }
     BannerPosition bannerPosition() const { return bannerPosition_; }
 
-  private:
+private:
     struct PlacementState {
         /// Real time from which the placement is ready, once the kit is initialised.
         double readyAt;

@@ -9,7 +9,7 @@
 namespace tarmac {
 
 class RecordingBrowserOpener final : public BrowserOpener {
-  public:
+public:
     void open(std::string_view url) override { urls.emplace_back(url); }
 
     std::vector<std::string> urls;

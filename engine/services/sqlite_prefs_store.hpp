@@ -25,7 +25,7 @@ namespace tarmac {
 /// each scene load. A write that fails is reported once per run of failures, the value stays in memory, and
 /// every key still unsaved is written again with the next write.
 class SqlitePrefsStore final : public PrefsStore {
-  public:
+public:
     /// Opens or creates the store at `path` (`:memory:` for one that lives only as long as the object). Never
     /// fails and never throws: a file that is not a valid store is moved aside to `asidePath()` and replaced
     /// by a fresh one; a file that cannot be used at all (no permission, a folder, locked) is left alone and
@@ -58,7 +58,7 @@ class SqlitePrefsStore final : public PrefsStore {
     std::size_t unsavedCount() const { return unsaved_.size(); }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const noexcept {

@@ -30,7 +30,7 @@ SpawnResult spawnProcess(const std::vector<std::string>& argv);
 bool isWebAddress(std::string_view url);
 
 class XdgBrowserOpener final : public BrowserOpener {
-  public:
+public:
     /// `diagnostics` must outlive the opener. Tests pass a spawner that starts nothing.
     explicit XdgBrowserOpener(Diagnostics& diagnostics, Spawner spawner = spawnProcess)
         : diagnostics_(diagnostics), spawner_(std::move(spawner)) {}
@@ -46,7 +46,7 @@ class XdgBrowserOpener final : public BrowserOpener {
     /// Children started and not yet collected.
     std::size_t running() const { return children_.size(); }
 
-  private:
+private:
     Diagnostics& diagnostics_;
     Spawner spawner_;
     std::vector<pid_t> children_;

@@ -85,7 +85,9 @@ void MenuController::carSelect(int n) {
     NextSound->play();
 }
 
-void MenuController::OpenMirellGames() { host().browser().open(host().setting("moreGamesUrl")); }
+void MenuController::OpenMirellGames() {
+    host().browser().open(host().setting("moreGamesUrl"));
+}
 
 void MenuController::showCar(int n) {
     Car[n - 1]->setActive(true);
@@ -93,8 +95,10 @@ void MenuController::showCar(int n) {
 }
 
 void MenuController::hideAllCars() {
-    for (auto& car : Car) car->setActive(false);
-    for (auto& buttons : CarBTNS) buttons->setActive(false);
+    for (auto& car : Car)
+        car->setActive(false);
+    for (auto& buttons : CarBTNS)
+        buttons->setActive(false);
 }
 
 }  // namespace tarmac

@@ -1,6 +1,6 @@
 #pragma once
-/// The garage: the coin label, the garage-start counter and first-start grant, the graphics mark, and the choice
-/// of one of 37 cars.
+/// The garage: the coin label, the garage-start counter and first-start grant, the graphics mark, and the
+/// choice of one of 37 cars.
 #include <array>
 
 #include "host/component.hpp"

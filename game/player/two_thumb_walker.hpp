@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/physics_parts.hpp"
 #include "host/component.hpp"
 #include "host/host.hpp"
+#include "host/physics_parts.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/text/clock_text.hpp"
 #include "game/race/race_results.hpp"
 #include "game/state/saved_keys.hpp"
+#include "game/text/clock_text.hpp"
 
 namespace tarmac {
 

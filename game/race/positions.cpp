@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/text/clock_text.hpp"
 #include "game/state/cross_scene_state.hpp"
+#include "game/text/clock_text.hpp"
 
 namespace tarmac {
 

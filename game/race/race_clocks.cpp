@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/text/clock_text.hpp"
 #include "game/race/race_results.hpp"
 #include "game/state/cross_scene_state.hpp"
 #include "game/state/saved_keys.hpp"
+#include "game/text/clock_text.hpp"
 #include "game/text/number_format.hpp"
 
 namespace tarmac {

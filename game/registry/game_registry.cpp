@@ -1,8 +1,8 @@
 #include "game/registry/game_registry.hpp"
 
+#include "game/customise/register_customise.hpp"
 #include "game/effects/register_effects.hpp"
 #include "game/highway/register_highway.hpp"
-#include "game/customise/register_customise.hpp"
 #include "game/menus/menu_controller.hpp"
 #include "game/menus/register_menus.hpp"
 #include "game/race/register_race.hpp"

@@ -122,12 +122,15 @@ struct Assign {
     }
 };
 
-bool assign(const CrossSceneState::FieldRef& ref, std::string_view text) { return std::visit(Assign{text}, ref); }
+bool assign(const CrossSceneState::FieldRef& ref, std::string_view text) {
+    return std::visit(Assign{text}, ref);
+}
 }  // namespace
 
 std::vector<std::string> CrossSceneState::fieldNames() const {
     std::vector<std::string> names;
-    for (const auto& f : const_cast<CrossSceneState*>(this)->table()) names.emplace_back(f.name);
+    for (const auto& f : const_cast<CrossSceneState*>(this)->table())
+        names.emplace_back(f.name);
     return names;
 }
 

@@ -59,9 +59,9 @@ struct CrossSceneState final : LaunchState {
     struct ColourIndex {
         int x = 0;
     };
-    ColourIndex WindowColor, TyreColor, TyreRimColor, RoughBlackColor, SteelGrillColor, FrontLightInside1Color,
-        FrontLightInside2Color, FrontLightTrans1Color, BackLightInside1Color, BackLightInside2Color,
-        BackLightTrans1Color, BackLightTrans2Color;
+    ColourIndex WindowColor, TyreColor, TyreRimColor, RoughBlackColor, SteelGrillColor,
+        FrontLightInside1Color, FrontLightInside2Color, FrontLightTrans1Color, BackLightInside1Color,
+        BackLightInside2Color, BackLightTrans1Color, BackLightTrans2Color;
     struct HeadLightSet {
         int HeadLight = 0;
     };
@@ -144,6 +144,8 @@ struct CrossSceneState final : LaunchState {
     bool write(std::string_view name, std::string_view value) override;
 };
 
-inline CrossSceneState& crossState(Host& host) { return static_cast<CrossSceneState&>(host.launchState()); }
+inline CrossSceneState& crossState(Host& host) {
+    return static_cast<CrossSceneState&>(host.launchState());
+}
 
 }  // namespace tarmac

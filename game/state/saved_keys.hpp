@@ -17,9 +17,13 @@ inline constexpr std::string_view BestDistance = "BestDistance";
 inline constexpr std::string_view TotalDistance = "TotalDistance";
 
 /// "car1bought" .. "car5bought": shop car k bought (1) or not (0).
-inline std::string carBought(int k) { return "car" + std::to_string(k) + "bought"; }
+inline std::string carBought(int k) {
+    return "car" + std::to_string(k) + "bought";
+}
 /// "City1locked" .. "City5locked": unlock level of map group k.
-inline std::string cityLocked(int k) { return "City" + std::to_string(k) + "locked"; }
+inline std::string cityLocked(int k) {
+    return "City" + std::to_string(k) + "locked";
+}
 
 /// The coins granted at the very first garage start.
 inline constexpr int kFirstStartCoins = 500;

@@ -53,7 +53,8 @@ SceneObject& EngineTest::spawn(const std::string& name, std::initializer_list<co
                                SceneObject* parent, bool active) {
     World& world = engine->world();
     auto object = world.create(name);
-    for (const char* cls : classes) world.addBehaviour(*object, *registry.find(cls));
+    for (const char* cls : classes)
+        world.addBehaviour(*object, *registry.find(cls));
     SceneObject& ref = *object;
     ref.setActive(active);
     world.attach(std::move(object), parent);

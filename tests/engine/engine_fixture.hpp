@@ -80,7 +80,8 @@ protected:
                        SceneObject* parent = nullptr, bool active = true);
     const std::vector<std::string>& log() const { return engine->gameLog(); }
     void frames(int n, double delta = 0.02) {
-        for (int i = 0; i < n; ++i) engine->frame(delta);
+        for (int i = 0; i < n; ++i)
+            engine->frame(delta);
     }
     /// The log lines since the last call.
     std::vector<std::string> fresh();

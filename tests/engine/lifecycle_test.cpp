@@ -49,7 +49,8 @@ TEST_F(EngineTest, UpdateRunsClassByClassInCreationOrder) {
     frames(1);
     fresh();
     frames(1);
-    EXPECT_THAT(fresh(), ElementsAre("P1.fixed", "P2.fixed", "P1.update", "P2.update", "S1.second", "S2.second"));
+    EXPECT_THAT(fresh(),
+                ElementsAre("P1.fixed", "P2.fixed", "P1.update", "P2.update", "S1.second", "S2.second"));
 }
 
 TEST_F(EngineTest, ObjectMadeLiveDuringUpdateStartsAtTheNextFrame) {
@@ -74,7 +75,9 @@ TEST_F(EngineTest, ObjectMadeLiveDuringAStartPassStartsInThatPass) {
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     spawn("A", {"Probe"});
     frames(1, 0.05);  // 0.05 s owes two steps, with 0.01 s carried over
-    auto count = [](const std::vector<std::string>& lines) { return std::count(lines.begin(), lines.end(), "A.fixed"); };
+    auto count = [](const std::vector<std::string>& lines) {
+        return std::count(lines.begin(), lines.end(), "A.fixed");
+    };
     EXPECT_EQ(count(fresh()), 2);
     frames(1, 0.05);  // 0.06 s owed: three steps
     EXPECT_EQ(count(fresh()), 3);
@@ -147,7 +150,8 @@ TEST_F(EngineTest, LastLoadWinsAndUnknownIndicesAreIgnored) {
     ASSERT_EQ(engine->hostErrors().size(), 1u);
     EXPECT_THAT(engine->hostErrors()[0], ::testing::HasSubstr("highway 99"));
     bool superseded = false;
-    for (auto& line : diagnostics->lines) superseded |= line.text.find("superseded") != std::string::npos;
+    for (auto& line : diagnostics->lines)
+        superseded |= line.text.find("superseded") != std::string::npos;
     EXPECT_TRUE(superseded);
 }
 

@@ -20,14 +20,19 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 TEST(SteadyFrame, AllocatesNothing) {
     tarmac::testkit::DispatchScene scene(10000);
     allocations = 0;
     counting = true;
-    for (int i = 0; i < 10; ++i) scene.frame();
+    for (int i = 0; i < 10; ++i)
+        scene.frame();
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
 }

@@ -21,15 +21,18 @@ TEST_F(EngineTest, TraceKeepsStoreWritesPresetsLoadsSoundsAndLogLinesInOrder) {
     engine->browser().open("https://example.org/");
 
     std::vector<std::string> traced;
-    for (const TraceEntry& e : engine->trace().entries()) traced.push_back(std::string(traceKindName(e.kind)) + " " + e.text);
-    EXPECT_THAT(traced, ::testing::ElementsAre("store Coins 500", "preset Drift", "sound play A", "ad show video",
-                                             "load highway 1", "log line", "browser https://example.org/"));
+    for (const TraceEntry& e : engine->trace().entries())
+        traced.push_back(std::string(traceKindName(e.kind)) + " " + e.text);
+    EXPECT_THAT(traced,
+                ::testing::ElementsAre("store Coins 500", "preset Drift", "sound play A", "ad show video",
+                                       "load highway 1", "log line", "browser https://example.org/"));
     EXPECT_EQ(engine->prefs().getInt("Coins"), 500);
     EXPECT_EQ(engine->handlingPreset(), HandlingPreset::Drift);
 }
 
 TEST_F(EngineTest, PressHonoursInteractableAndLiveness) {
-    // Buttons call operations only when pressed while live and interactable; the press lands in the input step.
+    // Buttons call operations only when pressed while live and interactable; the press lands in the input
+    // step.
     SceneObject& target = spawn("Target", {"Probe"});
     SceneObject& holder = spawn("Button", {});
     MenuButton& button = engine->world().addPart<MenuButton>(holder);

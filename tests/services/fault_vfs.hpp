@@ -17,7 +17,7 @@ enum class Fault {
 /// While it lives, SQLite's default file system passes through it to the real one and injects `fault`.
 /// Connections opened under it must be closed before it goes.
 class FaultVfs {
-  public:
+public:
     FaultVfs();
     FaultVfs(const FaultVfs&) = delete;
     FaultVfs& operator=(const FaultVfs&) = delete;

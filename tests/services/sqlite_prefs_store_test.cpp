@@ -72,7 +72,7 @@ std::vector<fs::path> asideFiles(const fs::path& dir) {
 }
 
 class PrefsStoreFile : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<SqlitePrefsStore> open() { return SqlitePrefsStore::open(path, diagnostics); }
 
     test::TempDir dir;
@@ -350,7 +350,7 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
 
 /// Puts SQLite's file system under test control for the test's lifetime.
 class PrefsStoreFaults : public PrefsStoreFile {
-  protected:
+protected:
     test::FaultVfs vfs;
 };
 
@@ -435,7 +435,7 @@ TEST_F(PrefsStoreFaults, FailedWritesAreRetriedWithTheNextWrite) {
 
 /// Sets or clears environment variables for one test and puts them back afterwards.
 class PrefsStoreDefaultPath : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);
@@ -457,7 +457,7 @@ class PrefsStoreDefaultPath : public ::testing::Test {
     test::TempDir dir;
     RecordingDiagnostics diagnostics;
 
-  private:
+private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 

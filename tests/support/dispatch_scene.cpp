@@ -48,7 +48,8 @@ DispatchScene::DispatchScene(int count) {
         world.attach(std::move(object), nullptr);
     }
     // The first frames run the Starts and grow every buffer to its steady size.
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
 }
 
 DispatchScene::~DispatchScene() = default;
