@@ -3,41 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 
 #include "physics/character_mover.hpp"
 #include "physics/vehicle_rig.hpp"
 #include "physics_fixtures.hpp"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* countedMalloc(std::size_t size) {
-    if (counting) ++allocations;
-    return std::malloc(size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedMalloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/heap_counter.hpp"
 
 namespace tarmac::physics {
 namespace {
 
 TEST(Allocation, SteadyStepsAllocateNothing) {
     // Bullet's own allocations go through malloc as before, now counted.
-    btAlignedAllocSetCustom(countedMalloc, std::free);
+    btAlignedAllocSetCustom(::tarmac::test::countedMalloc, std::free);
     PhysicsWorld world;
     world.createBody(fixtures::groundDesc());
     for (int i = 0; i < 20; ++i)
@@ -60,11 +37,10 @@ TEST(Allocation, SteadyStepsAllocateNothing) {
     for (int i = 0; i < 100; ++i)
         frame();
 
-    counting = true;
+    const long before = ::tarmac::test::allocationCount();
     for (int i = 0; i < 100; ++i)
         frame();
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(::tarmac::test::allocationCount() - before, 0);
 }
 
 }  // namespace

@@ -3,38 +3,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "bridge_fixture.hpp"
-
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* countedMalloc(std::size_t size) {
-    if (counting) ++allocations;
-    return std::malloc(size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedMalloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/heap_counter.hpp"
 
 namespace tarmac::physics::test {
 namespace {
 
 TEST_F(BridgeTest, SteadyFramesOfADrivenCarAllocateNothing) {
-    btAlignedAllocSetCustom(countedMalloc, std::free);
+    btAlignedAllocSetCustom(::tarmac::test::countedMalloc, std::free);
     // A car driving circles through a trigger, a character walking into a wall, a ray cast: every kind of
     // work.
     game->load("steady");
@@ -49,15 +26,14 @@ TEST_F(BridgeTest, SteadyFramesOfADrivenCarAllocateNothing) {
     for (int i = 0; i < 400; ++i)
         frame();
     int inZone = 0;
-    counting = true;
+    const long before = ::tarmac::test::allocationCount();
     for (int i = 0; i < 400; ++i) {
         frame();
         Vec3 p = game->object("Car").position();
         inZone += std::fabs(p.z - 12) < 1 && std::fabs(p.x) < 15 ? 1 : 0;
     }
-    counting = false;
     btAlignedAllocSetCustom(std::malloc, std::free);
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(::tarmac::test::allocationCount() - before, 0);
     EXPECT_GT(game->rig().speedKmh(), 5) << "the car was driving";
     EXPECT_GT(inZone, 0) << "through the trigger";
     EXPECT_LT(game->object("Walker").position().x, -29) << "the walker reached the wall";

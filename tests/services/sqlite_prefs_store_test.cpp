@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.hpp"
 #include "fault_vfs.hpp"
 #include "temp_dir.hpp"
+#include "tests/support/heap_counter.hpp"
 
 namespace tarmac {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(PrefsStoreFile, KnownKeysAreReadAndWrittenWithoutAllocating) {
     auto store = open();
     store->setInt("Coins", 1);
     store->setInt("points", 1);
-    const std::size_t before = test::allocationCount();
+    const long before = test::allocationCount();
     std::int32_t sum = 0;
     for (std::int32_t i = 0; i < 100; ++i) {
         store->setInt("Coins", i);

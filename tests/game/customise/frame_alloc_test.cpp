@@ -2,31 +2,8 @@
 // controllers and the fader.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/support/dressed_line_up.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-}  // namespace
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/heap_counter.hpp"
 
 TEST(DressedGarageFrame, AllocatesNothing) {
     tarmac::testkit::DressedLineUp scene;
@@ -34,14 +11,12 @@ TEST(DressedGarageFrame, AllocatesNothing) {
     ASSERT_EQ(scene.headlights.size(), 185u);
     // Colours that change every frame: each assignment swaps a material, not only compares it.
     auto& state = scene.state();
-    allocations = 0;
-    counting = true;
+    const long before = tarmac::test::allocationCount();
     for (int i = 0; i < 20; ++i) {
         state.BodyColor.BDcolor = i % 12;
         state.RoughBlackColor.x = i % 28;
         scene.frame();
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(tarmac::test::allocationCount() - before, 0);
     EXPECT_TRUE(scene.engine().hostErrors().empty());
 }

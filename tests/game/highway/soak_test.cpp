@@ -2,41 +2,17 @@
 // through the traffic, leaving tiles and passing traffic gates as a driver would. The live road tiles and
 // traffic blocks stay within their bounds and the run's memory stays flat.
 //
-// Stands alone: it replaces the global allocator to count live blocks, so sanitizer builds leave it out.
+// Stands alone: it counts live heap blocks with the counting heap, so sanitizer builds leave it out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "game/highway/road_tiles.hpp"
 #include "game/highway/traffic.hpp"
 #include "tests/game/highway/highway_engine.hpp"
-
-namespace {
-std::atomic<long> liveBlocks{0};
-}  // namespace
-
-// The replacement pair below is malloc/free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (void* p = std::malloc(size ? size : 1)) {
-        liveBlocks.fetch_add(1, std::memory_order_relaxed);
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    if (p) liveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
+#include "tests/support/heap_counter.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -117,7 +93,7 @@ void soak(int minutes) {
         minTiles = std::min(minTiles, tiles);
         maxBlocks = std::max(maxBlocks, blocks);
         minBlocks = std::min(minBlocks, blocks);
-        if (f % framesPerMinute == 0) samples.push_back({world.objectCount(), liveBlocks.load()});
+        if (f % framesPerMinute == 0) samples.push_back({world.objectCount(), liveBlocks()});
     }
 
     EXPECT_GE(minTiles, 5u);
