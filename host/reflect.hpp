@@ -322,6 +322,11 @@ public:
         build(builder);
         insert(std::move(info));
     }
+    /// A class that lists its own fields and operations in a static `describe(ClassBuilder<T>&)`.
+    template <class T>
+    void add(std::string_view name) {
+        add<T>(std::string(name), [](ClassBuilder<T>& c) { T::describe(c); });
+    }
 
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;

@@ -13,16 +13,9 @@ void CarText<Row>::letter() {
     lettering->setText(kCarTexts[Row].text(crossState(host())));
 }
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, std::string_view name) {
-    r.add<T>(std::string(name), [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerCarTexts(ClassRegistry& registry) {
     [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-        (add<CarText<Row>>(registry, kCarTexts[Row].name), ...);
+        (registry.add<CarText<Row>>(kCarTexts[Row].name), ...);
     }
     (std::make_index_sequence<kCarTexts.size()>{});
 }

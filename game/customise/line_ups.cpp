@@ -95,17 +95,10 @@ void WheelSets<Row>::show(int cars, int set) {
             (*corner)[car][k]->setActive(true);
 }
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, std::string_view name) {
-    r.add<T>(std::string(name), [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerLineUps(ClassRegistry& registry) {
     [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-        (add<LightSets<Row>>(registry, kLightLineUps[Row].name), ...);
-        (add<WheelSets<Row>>(registry, kWheelLineUps[Row].name), ...);
+        (registry.add<LightSets<Row>>(kLightLineUps[Row].name), ...);
+        (registry.add<WheelSets<Row>>(kWheelLineUps[Row].name), ...);
     }
     (std::make_index_sequence<3>{});
 }

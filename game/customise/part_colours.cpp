@@ -47,20 +47,13 @@ void PartColourBehaviour::NextColor() {
     i = i < 2 ? i + 1 : 0;
 }
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, std::string_view name) {
-    r.add<T>(std::string(name), [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerPartColours(ClassRegistry& registry) {
     [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-        (add<PartColour<Row>>(registry, kPartColours[Row].name), ...);
+        (registry.add<PartColour<Row>>(kPartColours[Row].name), ...);
     }
     (std::make_index_sequence<kPartColourClasses>{});
     [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-        (add<SlotController<Row>>(registry, kSlotControllers[Row].name), ...);
+        (registry.add<SlotController<Row>>(kSlotControllers[Row].name), ...);
     }
     (std::make_index_sequence<kSlotControllers.size()>{});
 }

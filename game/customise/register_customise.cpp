@@ -8,17 +8,10 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerCustomise(ClassRegistry& registry) {
     registerPartColours(registry);
-    add<BodyColorSelection>(registry, "BodyColorSelection");
-    add<MatScript>(registry, "MatScript");
+    registry.add<BodyColorSelection>("BodyColorSelection");
+    registry.add<MatScript>("MatScript");
     registerLineUps(registry);
     registerCarTexts(registry);
 }

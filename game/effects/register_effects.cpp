@@ -5,20 +5,13 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerEffects(ClassRegistry& registry) {
-    add<PoliceLightBlue>(registry, "PoliceLightBlue");
-    add<PoliceLightRed>(registry, "PoliceLightRed");
-    add<TimerScript>(registry, "TimerScript");
-    add<Rotate>(registry, "Rotate");
-    add<WheelRotate>(registry, "WheelRotate");
-    add<LoadRotate>(registry, "LoadRotate");
+    registry.add<PoliceLightBlue>("PoliceLightBlue");
+    registry.add<PoliceLightRed>("PoliceLightRed");
+    registry.add<TimerScript>("TimerScript");
+    registry.add<Rotate>("Rotate");
+    registry.add<WheelRotate>("WheelRotate");
+    registry.add<LoadRotate>("LoadRotate");
 }
 
 }  // namespace tarmac

@@ -7,35 +7,28 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerHighway(ClassRegistry& registry) {
-    add<GroundSpawner>(registry, "GroundSpawner");
-    add<GroundSpawnerMedium>(registry, "GroundSpawnerMedium");
-    add<GroundSpawnerHard>(registry, "GroundSpawnerHard");
-    add<GroundTile>(registry, "GroundTile");
-    add<GroundTileMedium>(registry, "GroundTileMedium");
-    add<GroundTileHard>(registry, "GroundTileHard");
-    add<TrafficSpawner>(registry, "TrafficSpawner");
-    add<TrafficSpawnerMedium>(registry, "TrafficSpawnerMedium");
-    add<TrafficSpawnerHard>(registry, "TrafficSpawnerHard");
-    add<TrafficControl>(registry, "TrafficControl");
-    add<TrafficControlMedium>(registry, "TrafficControlMedium");
-    add<TrafficControlHard>(registry, "TrafficControlHard");
-    add<NextTraffic>(registry, "NextTraffic");
-    add<NextTrafficMedium>(registry, "NextTrafficMedium");
-    add<NextTrafficHard>(registry, "NextTrafficHard");
-    add<MoveForward>(registry, "MoveForward");
-    add<MoveForwardVar>(registry, "MoveForwardVar");
-    add<MoveBackward>(registry, "MoveBackward");
-    add<MoveBackwardVar>(registry, "MoveBackwardVar");
-    add<MoveBackwardFast>(registry, "MoveBackwardFast");
-    add<OnCarDamage>(registry, "OnCarDamage");
+    registry.add<GroundSpawner>("GroundSpawner");
+    registry.add<GroundSpawnerMedium>("GroundSpawnerMedium");
+    registry.add<GroundSpawnerHard>("GroundSpawnerHard");
+    registry.add<GroundTile>("GroundTile");
+    registry.add<GroundTileMedium>("GroundTileMedium");
+    registry.add<GroundTileHard>("GroundTileHard");
+    registry.add<TrafficSpawner>("TrafficSpawner");
+    registry.add<TrafficSpawnerMedium>("TrafficSpawnerMedium");
+    registry.add<TrafficSpawnerHard>("TrafficSpawnerHard");
+    registry.add<TrafficControl>("TrafficControl");
+    registry.add<TrafficControlMedium>("TrafficControlMedium");
+    registry.add<TrafficControlHard>("TrafficControlHard");
+    registry.add<NextTraffic>("NextTraffic");
+    registry.add<NextTrafficMedium>("NextTrafficMedium");
+    registry.add<NextTrafficHard>("NextTrafficHard");
+    registry.add<MoveForward>("MoveForward");
+    registry.add<MoveForwardVar>("MoveForwardVar");
+    registry.add<MoveBackward>("MoveBackward");
+    registry.add<MoveBackwardVar>("MoveBackwardVar");
+    registry.add<MoveBackwardFast>("MoveBackwardFast");
+    registry.add<OnCarDamage>("OnCarDamage");
 }
 
 }  // namespace tarmac

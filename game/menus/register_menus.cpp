@@ -11,22 +11,15 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerMenus(ClassRegistry& registry) {
-    add<MenuCustomControll>(registry, "MenuCustomControll");
-    add<DravoMenu>(registry, "DravoMenu");
-    add<MapController>(registry, "MapController");
-    add<UnlockedMaps>(registry, "UnlockedMaps");
-    add<MenuRaceSelect>(registry, "MenuRaceSelect");
-    add<RunnerMenu>(registry, "RunnerMenu");
-    add<DravoMapControl>(registry, "DravoMapControl");
-    add<DravoCoins>(registry, "DravoCoins");
+    registry.add<MenuCustomControll>("MenuCustomControll");
+    registry.add<DravoMenu>("DravoMenu");
+    registry.add<MapController>("MapController");
+    registry.add<UnlockedMaps>("UnlockedMaps");
+    registry.add<MenuRaceSelect>("MenuRaceSelect");
+    registry.add<RunnerMenu>("RunnerMenu");
+    registry.add<DravoMapControl>("DravoMapControl");
+    registry.add<DravoCoins>("DravoCoins");
 }
 
 }  // namespace tarmac

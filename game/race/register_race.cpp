@@ -9,35 +9,28 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerRace(ClassRegistry& registry) {
-    add<Car1Time>(registry, "Car1Time");
-    add<CarTimer>(registry, "CarTimer");
-    add<TimeControl>(registry, "TimeControl");
-    add<TimedRunWin>(registry, "TimedRunWin");
-    add<PosTest>(registry, "PosTest");
-    add<PositionManager>(registry, "PositionManager");
-    add<Car1Race>(registry, "Car1Race");
-    add<Car2Race>(registry, "Car2Race");
-    add<PositionUpdate>(registry, "PositionUpdate");
-    add<CheckPost1>(registry, "CheckPost1");
-    add<CheckPost2>(registry, "CheckPost2");
-    add<RaceFinish>(registry, "RaceFinish");
-    add<FinalRaceFinish>(registry, "FinalRaceFinish");
-    add<TrialWin>(registry, "TrialWin");
-    add<DriftPointScript>(registry, "DriftPointScript");
-    add<DravoDrift>(registry, "DravoDrift");
-    add<DriftLost>(registry, "DriftLost");
-    add<CoinCollect>(registry, "CoinCollect");
-    add<OnDamage>(registry, "OnDamage");
-    add<OnCollider>(registry, "OnCollider");
-    add<FallOffMap>(registry, "FallOffMap");
+    registry.add<Car1Time>("Car1Time");
+    registry.add<CarTimer>("CarTimer");
+    registry.add<TimeControl>("TimeControl");
+    registry.add<TimedRunWin>("TimedRunWin");
+    registry.add<PosTest>("PosTest");
+    registry.add<PositionManager>("PositionManager");
+    registry.add<Car1Race>("Car1Race");
+    registry.add<Car2Race>("Car2Race");
+    registry.add<PositionUpdate>("PositionUpdate");
+    registry.add<CheckPost1>("CheckPost1");
+    registry.add<CheckPost2>("CheckPost2");
+    registry.add<RaceFinish>("RaceFinish");
+    registry.add<FinalRaceFinish>("FinalRaceFinish");
+    registry.add<TrialWin>("TrialWin");
+    registry.add<DriftPointScript>("DriftPointScript");
+    registry.add<DravoDrift>("DravoDrift");
+    registry.add<DriftLost>("DriftLost");
+    registry.add<CoinCollect>("CoinCollect");
+    registry.add<OnDamage>("OnDamage");
+    registry.add<OnCollider>("OnCollider");
+    registry.add<FallOffMap>("FallOffMap");
 }
 
 }  // namespace tarmac

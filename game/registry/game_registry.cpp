@@ -13,14 +13,9 @@ namespace tarmac {
 
 namespace {
 /// Each class describes its own fields and operations; the registry lists them once, in Update order.
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-
 ClassRegistry build() {
     ClassRegistry r;
-    add<MenuController>(r, "MenuController");
+    r.add<MenuController>("MenuController");
     registerMenus(r);
     registerHighway(r);
     registerEffects(r);

@@ -10,28 +10,21 @@
 
 namespace tarmac {
 
-namespace {
-template <class T>
-void add(ClassRegistry& r, const char* name) {
-    r.add<T>(name, [](ClassBuilder<T>& c) { T::describe(c); });
-}
-}  // namespace
-
 void registerScenes(ClassRegistry& registry) {
-    add<CityController>(registry, "CityController");
-    add<RaceController>(registry, "RaceController");
-    add<DravoController>(registry, "DravoController");
-    add<RunnerController>(registry, "RunnerController");
-    add<MapPositionControl>(registry, "MapPositionControl");
-    add<Map2PositionControl>(registry, "Map2PositionControl");
-    add<BeachCity>(registry, "BeachCity");
-    add<JapanCity1>(registry, "JapanCity1");
-    add<JapanCity2>(registry, "JapanCity2");
-    add<QVRcity>(registry, "QVRcity");
-    add<StuntCity>(registry, "StuntCity");
-    add<TestGround>(registry, "TestGround");
-    add<PlayerController>(registry, "PlayerController");
-    add<FirstPersonController>(registry, "FirstPersonController");
+    registry.add<CityController>("CityController");
+    registry.add<RaceController>("RaceController");
+    registry.add<DravoController>("DravoController");
+    registry.add<RunnerController>("RunnerController");
+    registry.add<MapPositionControl>("MapPositionControl");
+    registry.add<Map2PositionControl>("Map2PositionControl");
+    registry.add<BeachCity>("BeachCity");
+    registry.add<JapanCity1>("JapanCity1");
+    registry.add<JapanCity2>("JapanCity2");
+    registry.add<QVRcity>("QVRcity");
+    registry.add<StuntCity>("StuntCity");
+    registry.add<TestGround>("TestGround");
+    registry.add<PlayerController>("PlayerController");
+    registry.add<FirstPersonController>("FirstPersonController");
 }
 
 }  // namespace tarmac
