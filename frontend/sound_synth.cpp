@@ -101,8 +101,9 @@ std::vector<float> synthesize(SoundRole role, int sampleRate) {
     bool loops = role == SoundRole::Horn;
     for (const Tone& tone : recipe->tones) {
         int n = static_cast<int>(tone.seconds * static_cast<float>(sampleRate));
-        float phase = 0;
         for (int i = 0; i < n; ++i) {
+            // From the sample number, so long clips do not drift off pitch.
+            auto phase = static_cast<float>(std::fmod(2.0 * kPi * tone.hz * i / sampleRate, 2.0 * kPi));
             float t = static_cast<float>(i) / static_cast<float>(n);
             // Short fades keep the edges free of clicks; a looping horn keeps a flat level.
             float envelope = loops ? 1.0f : std::min({1.0f, t * 40.0f, (1.0f - t) * 6.0f});
@@ -115,7 +116,6 @@ std::vector<float> synthesize(SoundRole role, int sampleRate) {
                 float s = std::sin(phase);
                 v = tone.wave == 1 ? std::tanh(3.0f * s) : s;
             }
-            phase += 2 * kPi * tone.hz / static_cast<float>(sampleRate);
             out.push_back(0.5f * envelope * v);
         }
     }

@@ -1,0 +1,156 @@
+// The window draws what the scene holds: run under a display (xvfb-run), each case renders a scene built in
+// code through the game window and reads back the saved picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "built_scene.hpp"
+#include "frontend/game_window.hpp"
+#include "picture_facts.hpp"
+
+namespace tarmac::frontend {
+namespace {
+
+using test::Picture;
+
+class WindowTest : public ::testing::Test {
+protected:
+    /// One window serves every case, as the game keeps its window across launches.
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.vsync = false;
+        options.interactive = false;
+        window = GameWindow::open(options, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
+    /// Draws a few frames of the scene and returns the last one.
+    Picture render(int frames = 3) {
+        if (!window) {
+            ADD_FAILURE() << openError;
+            return {};
+        }
+        auto file = std::filesystem::temp_directory_path() / "tarmac-window-test" /
+                    (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     std::to_string(shots++) + ".png");
+        ScreenshotRequest shot;
+        shot.path = file;
+        shot.frame = window->framesDrawn() + static_cast<std::uint64_t>(frames);
+        window->requestScreenshot(shot);
+        window->attach(scene.engine());
+        for (int i = 0; i < frames; ++i)
+            scene.engine().frame(1.0 / 60);
+        scene.engine().setFrameObserver(nullptr);
+        std::string error;
+        auto p = Picture::load(file, error);
+        EXPECT_TRUE(p) << error;
+        return p ? *p : Picture{};
+    }
+
+    /// A grey floor, a camera looking down at the middle of it from above and behind, and a sun.
+    void stage(Vec3 sunEuler = {60, 30, 0}) {
+        scene.shape(scene.add("Floor"), MeshShape::Plane, {60, 1, 60}, {0.6f, 0.6f, 0.6f, 1});
+        scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+        Light& sun = scene.part<Light>(scene.add("Sun", {}, sunEuler));
+        sun.type = Light::Type::Sun;
+    }
+
+    static inline GameWindow* window = nullptr;
+    static inline std::string openError;
+    test::BuiltScene scene;
+    int shots = 0;
+};
+
+TEST_F(WindowTest, ABoxShowsInItsMaterialColourAndADisabledOneDoesNot) {
+    stage();
+    scene.shape(scene.add("Body", {0, 0.5f, 0}), MeshShape::Box, {4, 1, 2}, {0.9f, 0.1f, 0.1f, 1});
+    Renderer& hidden =
+        scene.shape(scene.add("Other", {-6, 0.5f, 0}), MeshShape::Cylinder, {2, 1, 2}, {0.1f, 0.2f, 0.9f, 1});
+    hidden.setEnabled(false);
+    Picture p = render();
+    EXPECT_GT(test::distinctColours(p, test::whole(p)), 8);
+    EXPECT_GT(test::pixelsOfColour(p, {0.9f, 0.1f, 0.1f, 1}, test::whole(p)), 2000);
+    EXPECT_LT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 20);
+
+    hidden.setEnabled(true);
+    scene.world().find("Body")->setActive(false);
+    p = render();
+    EXPECT_LT(test::pixelsOfColour(p, {0.9f, 0.1f, 0.1f, 1}, test::whole(p)), 20);
+    EXPECT_GT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 500);
+}
+
+TEST_F(WindowTest, MediumGraphicsCastShadowsAndLowGraphicsDoNot) {
+    // The sun shines from the left, so the shadow falls beside the block as the camera sees it.
+    stage({50, 90, 0});
+    scene.shape(scene.add("Block", {0, 3, 0}), MeshShape::Box, {4, 1, 4}, {0.9f, 0.9f, 0.2f, 1});
+    SceneObject& medium = scene.add("MediumGraphic");
+    SceneObject& low = scene.add("LowGraphic", {}, {}, nullptr, false);
+    Picture shaded = render();
+    medium.setActive(false);
+    low.setActive(true);
+    Picture flat = render();
+    // The floor right of and below the block, where its shadow falls.
+    ScreenRect beside = test::uiRegion(flat, {{0.5f, 0.5f}, {85, -5}, {100, 50}});
+    EXPECT_LT(test::brightness(shaded, beside), 0.4f);
+    EXPECT_GT(test::brightness(flat, beside), 0.6f);
+}
+
+TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {
+    stage();
+    SceneObject& coins = scene.add("TotalCoin");
+    TextLabel& label = scene.part<TextLabel>(coins);
+    label.setText("500");
+    label.rect = {{1, 1}, {-140, -40}, {200, 48}};
+    label.fontSize = 32;
+    SceneObject& panel = scene.add("Panel", {}, {}, nullptr, false);
+    MenuButton& off = scene.part<MenuButton>(scene.add("Locked", {}, {}, &panel));
+    off.rect = {{0.5f, 0.5f}, {-150, 0}, {200, 60}};
+    off.caption = "Locked";
+    off.setInteractable(false);
+    MenuButton& on = scene.part<MenuButton>(scene.add("Open", {}, {}, &panel));
+    on.rect = {{0.5f, 0.5f}, {150, 0}, {200, 60}};
+    on.caption = "Open";
+
+    Picture hidden = render();
+    UiRect counter = label.rect;
+    EXPECT_GE(test::distinctColours(hidden, test::uiRegion(hidden, counter)), 3) << "the coin label draws";
+    EXPECT_LT(test::distinctColours(hidden, test::uiRegion(hidden, on.rect)), 3)
+        << "a hidden panel draws nothing";
+
+    panel.setActive(true);
+    Picture shown = render();
+    EXPECT_GE(test::distinctColours(shown, test::uiRegion(shown, on.rect)), 3);
+    // A disabled button reads grey next to a live one.
+    auto saturated = [&](const UiRect& r) {
+        return test::dominantColour(shown, test::uiRegion(shown, r)).has_value();
+    };
+    EXPECT_TRUE(saturated(on.rect));
+    EXPECT_FALSE(saturated(off.rect));
+}
+
+TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
+    scene.shape(scene.add("Floor"), MeshShape::Plane, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
+    scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
+    sun.type = Light::Type::Sun;
+    sun.intensity = 0;
+    Light& red = scene.part<Light>(scene.add("Police/Red", {0, 2, 0}));
+    red.color = {1, 0, 0, 1};
+    red.range = 12;
+    red.intensity = 0;
+    Picture dark = render();
+    red.intensity = 3;
+    Picture lit = render();
+    ScreenRect middle = test::uiRegion(lit, {{0.5f, 0.5f}, {0, 0}, {200, 200}});
+    EXPECT_GT(test::brightness(lit, middle), test::brightness(dark, middle) + 0.1f);
+    auto glow = test::dominantColour(lit, middle);
+    ASSERT_TRUE(glow);
+    EXPECT_GT(glow->r, glow->g + 0.3f) << "the glow is the light's red";
+    EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
+}
+
+}  // namespace
+}  // namespace tarmac::frontend
