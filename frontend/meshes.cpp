@@ -7,7 +7,7 @@ namespace tarmac::frontend {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 20;
+constexpr int kSegments = 14;
 
 void quad(std::vector<Vertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     for (Vec3 p : {a, b, c, a, c, d})
@@ -77,8 +77,14 @@ std::vector<Vertex> unitMesh(MeshShape shape) {
         case MeshShape::Cylinder:
             return cylinder();
         case MeshShape::Plane: {
+            // A grid, so lamps lit at the vertices still light a pool of the floor.
             std::vector<Vertex> out;
-            quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+            constexpr int kCells = 8;
+            auto at = [](int i) { return static_cast<float>(i) / kCells - 0.5f; };
+            for (int i = 0; i < kCells; ++i)
+                for (int k = 0; k < kCells; ++k)
+                    quad(out, {at(i), 0, at(k)}, {at(i), 0, at(k + 1)}, {at(i + 1), 0, at(k + 1)},
+                         {at(i + 1), 0, at(k)}, {0, 1, 0});
             return out;
         }
         case MeshShape::Sphere:

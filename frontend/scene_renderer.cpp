@@ -1,5 +1,6 @@
 #include "frontend/scene_renderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,39 +10,56 @@ namespace tarmac::frontend {
 
 namespace {
 
+// Lamps (point and spot lights) are lit per vertex, the sun and its shadow per fragment: software OpenGL
+// spends its time in fragments, and planes are divided finely enough for the lamps' soft pools of light.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
-out vec3 vWorld;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz, range
+uniform vec4 uLightRadiance[8];   // rgb, spot cone cosine (-2 for a point light)
+uniform vec3 uLightDirection[8];
 out vec3 vNormal;
 out vec4 vSun;
+out vec4 vColor;
+out vec3 vLamps;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uNormal) * aNormal;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormal * aNormal);
+    vNormal = n;
     vSun = uSunViewProjection * world;
+    vColor = iColor;
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - world.xyz;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / max(uLightPosition[i].w, 1e-4), 0.0, 1.0);
+        float cone = 1.0;
+        if (uLightRadiance[i].w > -1.5)
+            cone = smoothstep(uLightRadiance[i].w, uLightRadiance[i].w + 0.1, dot(-l, uLightDirection[i]));
+        lamps += uLightRadiance[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
+    }
+    vLamps = lamps;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vSun;
-uniform vec4 uColor;
+in vec4 vColor;
+in vec3 vLamps;
 uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz, range
-uniform vec4 uLightRadiance[8];   // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLightDirection[8];
 out vec4 fragColor;
 float sunShadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -52,27 +70,17 @@ float sunShadow(vec3 n) {
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + vLamps;
     light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float dist = length(toLight);
-        vec3 l = toLight / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / max(uLightPosition[i].w, 1e-4), 0.0, 1.0);
-        float cone = 1.0;
-        if (uLightRadiance[i].w > -1.5)
-            cone = smoothstep(uLightRadiance[i].w, uLightRadiance[i].w + 0.1, dot(-l, uLightDirection[i]));
-        light += uLightRadiance[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
-    }
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
 constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in mat4 iModel;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
 constexpr const char* kDepthFragment = R"(#version 330 core
@@ -135,6 +143,7 @@ SceneRenderer::~SceneRenderer() {
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
     }
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (lit_) glDeleteProgram(lit_);
@@ -170,6 +179,7 @@ bool SceneRenderer::init(std::string& error) {
         m.count = static_cast<GLsizei>(vertices.size());
     }
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo_);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -192,14 +202,68 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
-void SceneRenderer::drawItems(const FrameScene& scene, GLint modelLoc, GLint normalLoc, GLint colorLoc) {
-    for (const DrawItem& item : scene.items) {
-        const Mesh& m = meshes_[static_cast<std::size_t>(item.shape)];
-        setMatrix(modelLoc, item.model);
-        if (normalLoc >= 0) setMatrix(normalLoc, item.normal);
-        if (colorLoc >= 0) glUniform4f(colorLoc, item.color.r, item.color.g, item.color.b, item.color.a);
+void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
+    for (auto& list : instances_)
+        list.clear();
+    order_.clear();
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const Mat4& m = scene.items[i].model;
+        order_.push_back({view.project({m.at(0, 3), m.at(1, 3), m.at(2, 3)}).z, i});
+    }
+    // Near shapes first, so the depth test spares the shading of what they hide.
+    std::sort(order_.begin(), order_.end());
+    for (const auto& [depth, index] : order_) {
+        const DrawItem& item = scene.items[index];
+        Instance in;
+        std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                in.normal[c * 3 + r] = item.normal.at(r, c);
+        in.color[0] = item.color.r;
+        in.color[1] = item.color.g;
+        in.color[2] = item.color.b;
+        in.color[3] = item.color.a;
+        instances_[static_cast<std::size_t>(item.shape)].push_back(in);
+    }
+    std::size_t total = 0;
+    for (const auto& list : instances_)
+        total += list.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    std::size_t offset = 0;
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        const auto& list = instances_[shape];
+        Mesh& m = meshes_[shape];
+        m.instanceOffset = offset;
+        if (list.empty()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
         glBindVertexArray(m.vao);
-        glDrawArrays(GL_TRIANGLES, 0, m.count);
+        auto attribute = [&](GLuint location, GLint size, std::size_t at) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(offset + at));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+        attribute(9, 4, offsetof(Instance, color));
+        offset += list.size() * sizeof(Instance);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawItems(bool casters) {
+    // One instanced draw per shape. Planes lie flat under everything, so they cast no shadow worth a pass.
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        if (instances_[shape].empty() || (casters && shape == static_cast<std::size_t>(MeshShape::Plane)))
+            continue;
+        glBindVertexArray(meshes_[shape].vao);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[shape].count,
+                              static_cast<GLsizei>(instances_[shape].size()));
     }
     glBindVertexArray(0);
 }
@@ -219,15 +283,27 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     constexpr float kShadowReach = 40;
     Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
     Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    // The lamps that give light, nearest the focus first when there are more than the shader takes.
+    lamps_.clear();
+    for (const LightItem& l : scene.lights)
+        if (l.type != Light::Type::Sun && l.range > 0 &&
+            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
+            lamps_.push_back(&l);
+    std::sort(lamps_.begin(), lamps_.end(), [&](const LightItem* a, const LightItem* b) {
+        return length(a->position - view.focus) < length(b->position - view.focus);
+    });
+    if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
+
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    upload(scene, view.view);
     if (scene.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(depth_);
         setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawItems(scene, loc(depth_, "uModel"), -1, -1);
+        drawItems(true);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -247,10 +323,9 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(loc(lit_, "uShadowMap"), 0);
 
-    int count = 0;
-    for (const LightItem& l : scene.lights) {
-        if (l.type == Light::Type::Sun || count == kMaxLights) continue;
-        const LightSlot& slot = slots_[static_cast<std::size_t>(count++)];
+    for (std::size_t i = 0; i < lamps_.size(); ++i) {
+        const LightItem& l = *lamps_[i];
+        const LightSlot& slot = slots_[i];
         glUniform4f(slot.position, l.position.x, l.position.y, l.position.z, l.range);
         // Spots light a cone of about 60 degrees about their forward axis.
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
@@ -258,8 +333,8 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         Vec3 d = normalized(l.direction);
         glUniform3f(slot.direction, d.x, d.y, d.z);
     }
-    glUniform1i(loc(lit_, "uLightCount"), count);
-    drawItems(scene, loc(lit_, "uModel"), loc(lit_, "uNormal"), loc(lit_, "uColor"));
+    glUniform1i(loc(lit_, "uLightCount"), static_cast<GLint>(lamps_.size()));
+    drawItems(false);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
 }

@@ -23,8 +23,9 @@ public:
         SceneObject& ref = *object;
         ref.setActive(active);
         world().attach(std::move(object), parent);
-        ref.setPosition(position);
-        ref.setEulerAngles(euler);
+        // Placed relative to its parent, as scene files place children.
+        ref.setLocalPosition(position);
+        ref.setLocalEulerAngles(euler);
         return ref;
     }
 

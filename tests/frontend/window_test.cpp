@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "built_scene.hpp"
+#include "drive_scene.hpp"
+#include "frontend/driving_controls.hpp"
 #include "frontend/game_window.hpp"
 #include "picture_facts.hpp"
 
@@ -150,6 +152,19 @@ TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
     ASSERT_TRUE(glow);
     EXPECT_GT(glow->r, glow->g + 0.3f) << "the glow is the light's red";
     EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
+}
+
+TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
+    test::cityDrive(scene, false);
+    Picture p = render(30);
+    EXPECT_GT(test::pixelsOfColour(p, test::kPlayerPaint, test::whole(p)), 2000)
+        << "the chase view sees the car";
+    for (DriveButton b : kDriveButtons)
+        EXPECT_GE(test::distinctColours(p, test::uiRegion(p, driveButtonRect(b))), 3)
+            << driveButtonCaption(b);
+    scene.world().find("Player")->get<CarRig>()->canBeControlled = false;
+    p = render(2);
+    EXPECT_LT(test::brightness(p, test::uiRegion(p, driveButtonRect(DriveButton::Throttle))), 0.9f);
 }
 
 }  // namespace
