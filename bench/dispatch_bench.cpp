@@ -45,13 +45,12 @@ struct PlainLoop {
 void BM_PlainVirtualLoop(benchmark::State& state) {
     PlainLoop loop;
     for (auto _ : state) {
-        for (PlainBase* p : loop.items)
-            p->update();
+        for (PlainBase* p : loop.items) p->update();
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(kCount),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(kCount), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop);
 
@@ -65,8 +64,7 @@ void BM_EngineFrame(benchmark::State& state) {
         scene.frame();
         auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
-        for (PlainBase* p : loop.items)
-            p->update();
+        for (PlainBase* p : loop.items) p->update();
         benchmark::ClobberMemory();
         auto t2 = std::chrono::steady_clock::now();
         state.ResumeTiming();

@@ -1,7 +1,6 @@
-// Scene loading: a generated 2,000-object scene (labels, template instances with vars and overrides,
-// behaviours with plain fields, references and family patterns) parsed, compiled and built, per object,
-// against two baselines measured in the same run: simdjson parsing the same file, and a plain loop creating
-// as many objects.
+// Scene loading: a generated 2,000-object scene (labels, template instances with vars and overrides, behaviours
+// with plain fields, references and family patterns) parsed, compiled and built, per object, against two
+// baselines measured in the same run: simdjson parsing the same file, and a plain loop creating as many objects.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,8 +41,7 @@ std::string sceneText() {
     return R"({ "scene": "bench", "objects": [
   { "name": "Road", "children": [
     { "name": "T{n}", "repeat": { "n": [1, )" +
-           std::to_string(kTiles) +
-           R"(] }, "template": "tile", "vars": { "i": "{n}" }, "position": [0, 0, "{n}"],
+           std::to_string(kTiles) + R"(] }, "template": "tile", "vars": { "i": "{n}" }, "position": [0, 0, "{n}"],
       "overrides": { "Prop": { "active": false }, "Sign": { "parts": { "label": { "fontSize": 30 } } } } } ] },
   { "name": "UI", "children": [
     { "name": "L{n}", "repeat": { "n": [1, )" +
@@ -72,9 +70,7 @@ const BenchContent& content() {
     return c;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 /// Baseline: read and parse the scene file with simdjson, nothing else.
 double parseOnce(const std::filesystem::path& file, simdjson::dom::parser& parser) {
@@ -91,8 +87,7 @@ double allocateOnce(World& world, int count) {
     auto start = std::chrono::steady_clock::now();
     auto root = world.create("root");
     SceneObject* r = root.get();
-    for (int i = 1; i < count; ++i)
-        world.attach(world.create("object"), r);
+    for (int i = 1; i < count; ++i) world.attach(world.create("object"), r);
     world.attach(std::move(root), nullptr);
     double t = seconds(std::chrono::steady_clock::now() - start);
     world.clear();
@@ -100,9 +95,7 @@ double allocateOnce(World& world, int count) {
 }
 
 void report(benchmark::State& state, double loader, double parse, double allocate, int objects) {
-    auto perObject = [&](double total) {
-        return total * 1e9 / static_cast<double>(state.iterations()) / objects;
-    };
+    auto perObject = [&](double total) { return total * 1e9 / static_cast<double>(state.iterations()) / objects; };
     state.counters["ns_per_object"] = perObject(loader);
     state.counters["parse_ns_per_object"] = perObject(parse);
     state.counters["alloc_ns_per_object"] = perObject(allocate);
@@ -138,12 +131,8 @@ void loadScene(benchmark::State& state, bool cold) {
     report(state, loader, parse, allocate, kObjects);
 }
 
-void BM_SceneLoad(benchmark::State& state) {
-    loadScene(state, false);
-}
-void BM_SceneLoadCold(benchmark::State& state) {
-    loadScene(state, true);
-}
+void BM_SceneLoad(benchmark::State& state) { loadScene(state, false); }
+void BM_SceneLoadCold(benchmark::State& state) { loadScene(state, true); }
 
 /// Run-time copies of the cached 10-object template, against creating as many bare objects.
 void BM_Instantiate(benchmark::State& state) {
@@ -160,8 +149,7 @@ void BM_Instantiate(benchmark::State& state) {
     double loader = 0, allocate = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCopies; ++i)
-            library.instantiate(*tile, fw.world, nullptr, {0, 0, float(i)}, Quat{});
+        for (int i = 0; i < kCopies; ++i) library.instantiate(*tile, fw.world, nullptr, {0, 0, float(i)}, Quat{});
         double t = seconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(t);
         loader += t;
@@ -171,8 +159,7 @@ void BM_Instantiate(benchmark::State& state) {
     }
     const int objects = kCopies * 10;
     state.counters["ns_per_object"] = loader * 1e9 / static_cast<double>(state.iterations()) / objects;
-    state.counters["alloc_ns_per_object"] =
-        allocate * 1e9 / static_cast<double>(state.iterations()) / objects;
+    state.counters["alloc_ns_per_object"] = allocate * 1e9 / static_cast<double>(state.iterations()) / objects;
     state.counters["ratio_vs_alloc"] = loader / allocate;
 }
 

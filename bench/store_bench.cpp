@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class BenchDir {
-public:
+  public:
     BenchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -38,14 +38,14 @@ public:
     }
     std::string file(const char* name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 /// The baseline: what a plain SQLite connection does by default for a durable write (WAL, synchronous=FULL,
 /// automatic checkpoints), with a prepared upsert.
 class FullSyncUpsert {
-public:
+  public:
     explicit FullSyncUpsert(const std::string& path) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
         sqlite3_exec(db_,
@@ -71,7 +71,7 @@ public:
         sqlite3_reset(upsert_);
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };
