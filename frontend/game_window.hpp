@@ -49,6 +49,8 @@ public:
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
+    /// Lets the player's fingers, keys and pads drive the game, or keeps them out of a scripted run.
+    void setInteractive(bool on) { options_.interactive = on; }
     /// Saves one more screenshot, at a frame still to come or at the end.
     void requestScreenshot(ScreenshotRequest request) { options_.screenshots.push_back(std::move(request)); }
     /// Saves the screenshots that wait for the last frame; false (with messages) when one could not be saved.

@@ -8,6 +8,7 @@
 #include "drive_scene.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/game_window.hpp"
+#include "host/reflect.hpp"
 #include "picture_facts.hpp"
 
 namespace tarmac::frontend {
@@ -165,6 +166,66 @@ TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
     scene.world().find("Player")->get<CarRig>()->canBeControlled = false;
     p = render(2);
     EXPECT_LT(test::brightness(p, test::uiRegion(p, driveButtonRect(DriveButton::Throttle))), 0.9f);
+}
+
+class Counter final : public Behaviour {
+public:
+    int presses = 0;
+};
+
+TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
+    ASSERT_TRUE(window);
+    ClassInfo cls;
+    cls.name = "Counter";
+    cls.type = typeid(Counter);
+    cls.create = [] { return std::make_unique<Counter>(); };
+    OperationInfo hit{"Hit", [](Behaviour& b) { ++static_cast<Counter&>(b).presses; }};
+    auto& counter = static_cast<Counter&>(scene.world().addBehaviour(scene.add("Menu"), cls));
+    for (const char* caption : {"Go", "Back"}) {
+        MenuButton& b = scene.part<MenuButton>(scene.add(caption));
+        b.caption = caption;
+        b.rect = {{0.5f, 0.5f}, {caption[0] == 'G' ? 200.0f : -200.0f, 0}, {200, 60}};
+        b.target = &counter;
+        b.operation = &hit;
+    }
+    window->setInteractive(true);
+    window->attach(scene.engine());
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            scene.engine().frame(1.0 / 60);
+    };
+    frames(2);
+    // A click on "Go", at (840, 360) in a 1280x720 window.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 840;
+    e.button.y = 360;
+    push(e);
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    frames(3);
+    EXPECT_EQ(counter.presses, 1);
+    // Esc presses the scene's Back button.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    push(key);
+    frames(3);
+    EXPECT_EQ(counter.presses, 2);
+
+    key.key.keysym.sym = SDLK_F3;
+    push(key);
+    frames(1);
+    window->setInteractive(false);
+    Picture p = render(2);
+    ScreenRect panel = test::uiRegion(p, {{0, 1}, {240, -210}, {400, 300}});
+    EXPECT_GE(test::distinctColours(p, panel), 8) << "the developer view draws over the empty top left";
+    key.key.keysym.sym = SDLK_F3;
+    push(key);
+    render(2);
 }
 
 }  // namespace
