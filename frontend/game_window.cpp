@@ -364,6 +364,8 @@ bool GameWindow::finish(std::ostream& errors) {
 }
 
 void GameWindow::frameDone(Engine& engine) {
+    // Once the window is closed a script still runs to its end, with nothing more to draw.
+    if (quit_) return;
     auto now = std::chrono::steady_clock::now();
     lastDelta_ = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
