@@ -2,6 +2,7 @@
 // code through the game window and reads back the saved picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "built_scene.hpp"
@@ -226,6 +227,50 @@ TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
     key.key.keysym.sym = SDLK_F3;
     push(key);
     render(2);
+}
+
+TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
+    ASSERT_TRUE(window);
+    TextInput& plate = scene.part<TextInput>(scene.add("PlateInput"));
+    plate.rect = {{0.5f, 0.5f}, {0, 0}, {300, 60}};
+    plate.placeholder = "Plate";
+    plate.maxLength = 5;
+    window->setInteractive(true);
+    window->attach(scene.engine());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            scene.engine().frame(1.0 / 60);
+    };
+    frames(2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 640;
+    e.button.y = 360;
+    SDL_PushEvent(&e);
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    frames(2);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "AB 123");
+    SDL_PushEvent(&text);
+    frames(2);
+    EXPECT_EQ(plate.text(), "") << "nothing reaches the game before Enter";
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&enter);
+    frames(1);
+    enter.type = SDL_KEYUP;
+    SDL_PushEvent(&enter);
+    frames(2);
+    window->setInteractive(false);
+    EXPECT_EQ(plate.text(), "AB 12") << "the field keeps to its length";
 }
 
 }  // namespace
