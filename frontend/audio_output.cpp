@@ -5,9 +5,10 @@
 
 namespace tarmac::frontend {
 
-AudioOutput::AudioOutput() {
+AudioOutput::AudioOutput(bool openDevice) {
     for (std::size_t i = 0; i < clips_.size(); ++i)
         clips_[i] = synthesize(static_cast<SoundRole>(i), kSampleRate);
+    if (!openDevice) return;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
@@ -16,12 +17,14 @@ AudioOutput::AudioOutput() {
     want.callback = &AudioOutput::callback;
     want.userdata = this;
     auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); };
-    bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && (device_ = open()) != 0;
-    if (!ready) {
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystem_) device_ = open();
+    if (!device_) {
         // No sound card: the dummy driver keeps the same code path running.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = open();
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (subsystem_) device_ = open();
     }
     if (device_) {
         driver_ = SDL_GetCurrentAudioDriver();
@@ -31,7 +34,7 @@ AudioOutput::AudioOutput() {
 
 AudioOutput::~AudioOutput() {
     if (device_) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput::play(std::uint64_t source, SoundRole role, bool loop, float volume) {

@@ -17,7 +17,8 @@ class AudioOutput {
 public:
     static constexpr int kSampleRate = 44100;
 
-    AudioOutput();
+    /// Without `openDevice` nothing plays by itself: `mix` is called by hand (tests).
+    explicit AudioOutput(bool openDevice = true);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -37,6 +38,9 @@ public:
     /// The engine hum: silent when `on` is false, its pitch following the car's speed in m/s.
     void setEngine(bool on, float speed);
 
+    /// Mixes the next `frames` samples of every voice and the hum into `out`; the device's thread calls it.
+    void mix(float* out, int frames);
+
 private:
     struct Voice {
         std::uint64_t source;
@@ -46,9 +50,9 @@ private:
         float volume;
     };
     static void callback(void* self, Uint8* stream, int bytes);
-    void mix(float* out, int frames);
 
     SDL_AudioDeviceID device_ = 0;
+    bool subsystem_ = false;
     std::string driver_;
     std::array<std::vector<float>, 11> clips_;
     std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/audio_output.hpp"
 #include "frontend/sound_synth.hpp"
 
 namespace tarmac::frontend {
@@ -51,6 +52,57 @@ TEST(SoundRoles, EveryClipIsShortAudibleAndWithinRange) {
     std::vector<float> horn = synthesize(SoundRole::Horn, 44100);
     EXPECT_LT(std::fabs(horn.back() - horn.front()), 0.1f);
     EXPECT_LT(engineHumPitch(0), engineHumPitch(20));
+}
+
+}  // namespace
+}  // namespace tarmac::frontend
+
+namespace tarmac::frontend {
+namespace {
+
+/// Mixes a stretch of output by hand, without a sound device.
+std::vector<float> mixed(AudioOutput& audio, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames));
+    audio.mix(out.data(), frames);
+    return out;
+}
+
+float peak(const std::vector<float>& v) {
+    float p = 0;
+    for (float s : v)
+        p = std::max(p, std::fabs(s));
+    return p;
+}
+
+TEST(AudioMix, ClipsPlayOnceLoopsGoOnAndPauseAndVolumeSilence) {
+    AudioOutput audio(false);
+    audio.play(1, SoundRole::Coin, false, 1);
+    EXPECT_GT(peak(mixed(audio, 4410)), 0.1f);
+    mixed(audio, AudioOutput::kSampleRate);
+    EXPECT_FALSE(audio.playing(1)) << "a one-shot clip ends";
+    EXPECT_EQ(peak(mixed(audio, 1024)), 0);
+
+    audio.play(2, SoundRole::Horn, true, 1);
+    mixed(audio, 3 * AudioOutput::kSampleRate);
+    EXPECT_TRUE(audio.playing(2));
+    EXPECT_GT(peak(mixed(audio, 1024)), 0.1f) << "a held horn goes on past its clip";
+    EXPECT_EQ(audio.looping(), std::vector<std::uint64_t>{2});
+
+    audio.setPaused(true);
+    EXPECT_EQ(peak(mixed(audio, 1024)), 0) << "the global pause silences everything";
+    audio.setPaused(false);
+    audio.setMasterVolume(0.5f);
+    float half = peak(mixed(audio, 4410));
+    audio.setMasterVolume(1);
+    float full = peak(mixed(audio, 4410));
+    EXPECT_NEAR(half, full / 2, 0.02f);
+    audio.stop(2);
+    EXPECT_EQ(peak(mixed(audio, 1024)), 0);
+
+    audio.setEngine(true, 10);
+    EXPECT_GT(peak(mixed(audio, 4410)), 0.05f) << "the hum sounds while a car is driven";
+    audio.setEngine(false, 0);
+    EXPECT_EQ(peak(mixed(audio, 1024)), 0);
 }
 
 }  // namespace
