@@ -392,7 +392,7 @@ void GameWindow::frameDone(Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    interface_.draw(engine, scene_, view.projection * view.view, screen, touches_.current());
+    interface_.draw(engine, scene_, view, screen, touches_.current());
     inspector_.draw(engine, audio_->masterVolume());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -133,17 +133,19 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
     ImGui::PopStyleVar();
 }
 
-void InterfaceView::draw(Engine& engine, const FrameScene& scene, const Mat4& viewProjection, Vec2 screen,
+void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
                          std::span<const Touch> touches) {
     float s = uiScale(screen);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
+    Mat4 viewProjection = view.projection * view.view;
 
     // Scene texts sit on their objects, scaled by distance.
     for (const TextItem& t : scene.texts) {
         float w = 0;
         Vec3 ndc = viewProjection.project(t.position, &w);
         if (w < 0.1f || std::fabs(ndc.x) > 1.2f || std::fabs(ndc.y) > 1.2f) continue;
-        float px = std::min(t.text->size * viewProjection.at(1, 1) / w * screen.y / 2, 160.0f);
+        // A text `size` metres tall, `w` metres ahead, covers size * focal / w of the half-height.
+        float px = std::min(t.text->size * view.projection.at(1, 1) / w * screen.y / 2, 160.0f);
         if (px < 4) continue;
         ScreenRect at{(ndc.x + 1) / 2 * screen.x, (1 - ndc.y) / 2 * screen.y, 0, 0};
         Color c = t.text->color;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui_layout.hpp"
 
@@ -25,8 +26,8 @@ public:
     void handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches, Vec2 screen,
                        bool mouseBlocked);
 
-    /// Draws everything; `viewProjection` places the scene texts.
-    void draw(Engine& engine, const FrameScene& scene, const Mat4& viewProjection, Vec2 screen,
+    /// Draws everything; the view places the scene texts.
+    void draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
               std::span<const Touch> touches);
 
     /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.

@@ -169,6 +169,30 @@ TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
     EXPECT_LT(test::brightness(p, test::uiRegion(p, driveButtonRect(DriveButton::Throttle))), 0.9f);
 }
 
+TEST_F(WindowTest, SceneTextsSitOnTheirObjectsAndShrinkWithDistance) {
+    stage();
+    SceneObject& plate = scene.add("Plate", {0, 1, 0});
+    SceneText& text = scene.part<SceneText>(plate);
+    text.setText("AB 12");
+    text.color = {0.1f, 0.9f, 0.1f, 1};
+    text.size = 0.8f;
+    Color green = text.color;
+    Picture near = render();
+    // The camera looks at the middle of the floor, so the text sits about the middle of the picture.
+    ScreenRect middle = test::uiRegion(near, {{0.5f, 0.5f}, {0, 0}, {400, 200}});
+    int close = test::pixelsOfColour(near, green, middle);
+    EXPECT_GT(close, 100);
+    plate.setLocalPosition({0, 1, 30});
+    Picture far = render();
+    int away = test::pixelsOfColour(far, green, test::whole(far));
+    EXPECT_GT(away, 10);
+    EXPECT_LT(away, close / 2);
+    plate.setLocalPosition({0, 14, -30});
+    Picture behind = render();
+    EXPECT_LT(test::pixelsOfColour(behind, green, test::whole(behind)), 10)
+        << "nothing behind the camera shows";
+}
+
 class Counter final : public Behaviour {
 public:
     int presses = 0;
