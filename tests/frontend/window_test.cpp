@@ -7,6 +7,7 @@
 
 #include "built_scene.hpp"
 #include "drive_scene.hpp"
+#include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/game_window.hpp"
 #include "host/reflect.hpp"
@@ -191,6 +192,24 @@ TEST_F(WindowTest, SceneTextsSitOnTheirObjectsAndShrinkWithDistance) {
     Picture behind = render();
     EXPECT_LT(test::pixelsOfColour(behind, green, test::whole(behind)), 10)
         << "nothing behind the camera shows";
+}
+
+TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
+    stage();
+    LocalAdKit& ads = scene.engine().localAds();
+    ads.forceInitialized(true);
+    ads.showBanner("banner");
+    ads.forceReady("video", true);
+    ads.show("video");
+    Picture p = render();
+    ScreenRect card = test::uiRegion(p, {{0.5f, 0.5f}, {0, 100}, {600, 100}});
+    EXPECT_GT(test::brightness(p, card), 0.9f) << "the card is white, over everything";
+    ads.closeInterstitial();
+    p = render();
+    EXPECT_LT(test::brightness(p, card), 0.85f);
+    auto strip = test::dominantColour(p, test::uiRegion(p, {{0, 1}, {160, -25}, {300, 40}}));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->r, 0.8f) << "the banner strip is yellow, top left";
 }
 
 class Counter final : public Behaviour {
