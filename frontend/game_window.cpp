@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
@@ -122,12 +123,17 @@ void GameWindow::attach(Engine& engine) {
 }
 
 void GameWindow::run(Engine& engine) {
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60 frames
+    // a second by itself instead of spinning.
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto last = Clock::now();
     while (!quit_) {
-        auto now = std::chrono::steady_clock::now();
+        auto now = Clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
     }
 }
 
