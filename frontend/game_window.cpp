@@ -124,8 +124,8 @@ void GameWindow::attach(Engine& engine) {
 
 void GameWindow::run(Engine& engine) {
     using Clock = std::chrono::steady_clock;
-    // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60 frames
-    // a second by itself instead of spinning.
+    // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60
+    // frames a second by itself instead of spinning.
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     auto last = Clock::now();
     while (!quit_) {
