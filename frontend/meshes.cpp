@@ -77,14 +77,8 @@ std::vector<Vertex> unitMesh(MeshShape shape) {
         case MeshShape::Cylinder:
             return cylinder();
         case MeshShape::Plane: {
-            // A grid, so lamps lit at the vertices still light a pool of the floor.
             std::vector<Vertex> out;
-            constexpr int kCells = 8;
-            auto at = [](int i) { return static_cast<float>(i) / kCells - 0.5f; };
-            for (int i = 0; i < kCells; ++i)
-                for (int k = 0; k < kCells; ++k)
-                    quad(out, {at(i), 0, at(k)}, {at(i), 0, at(k + 1)}, {at(i + 1), 0, at(k + 1)},
-                         {at(i + 1), 0, at(k)}, {0, 1, 0});
+            quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
             return out;
         }
         case MeshShape::Sphere:

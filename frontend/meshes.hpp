@@ -13,7 +13,7 @@ struct Vertex {
     Vec3 normal;
 };
 
-/// Triangles, three vertices each, flat normals on flat faces; the plane is a grid of cells.
+/// Triangles, three vertices each, flat normals on flat faces.
 std::vector<Vertex> unitMesh(MeshShape shape);
 
 }  // namespace tarmac::frontend

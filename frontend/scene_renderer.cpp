@@ -10,42 +10,25 @@ namespace tarmac::frontend {
 
 namespace {
 
-// Lamps (point and spot lights) are lit per vertex, the sun and its shadow per fragment: software OpenGL
-// spends its time in fragments, and planes are divided finely enough for the lamps' soft pools of light.
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormal;
-layout(location = 9) in vec4 iColor;
+// The instance attributes every vertex shader reads, after the mesh's position and normal.
+#define TARMAC_INSTANCE_INPUTS                  \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in mat4 iModel;\n"    \
+    "layout(location = 6) in mat3 iNormal;\n"   \
+    "layout(location = 9) in vec4 iColor;\n"
+
+constexpr const char* kLitVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz, range
-uniform vec4 uLightRadiance[8];   // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLightDirection[8];
 out vec3 vNormal;
 out vec4 vSun;
 out vec4 vColor;
-out vec3 vLamps;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(iNormal * aNormal);
-    vNormal = n;
+    vNormal = iNormal * aNormal;
     vSun = uSunViewProjection * world;
     vColor = iColor;
-    vec3 lamps = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight = uLightPosition[i].xyz - world.xyz;
-        float dist = length(toLight);
-        vec3 l = toLight / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / max(uLightPosition[i].w, 1e-4), 0.0, 1.0);
-        float cone = 1.0;
-        if (uLightRadiance[i].w > -1.5)
-            cone = smoothstep(uLightRadiance[i].w, uLightRadiance[i].w + 0.1, dot(-l, uLightDirection[i]));
-        lamps += uLightRadiance[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
-    }
-    vLamps = lamps;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -54,7 +37,6 @@ constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
-in vec3 vLamps;
 uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
@@ -70,15 +52,48 @@ float sunShadow(vec3 n) {
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + vLamps;
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
     fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 iModel;
+constexpr const char* kLampVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// One lamp's light, added on top of the lit scene.
+constexpr const char* kLampFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uLampPosition;    // xyz, range
+uniform vec4 uLampRadiance;    // rgb, spot cone cosine (-2 for a point light)
+uniform vec3 uLampDirection;
+out vec4 fragColor;
+void main() {
+    vec3 toLight = uLampPosition.xyz - vWorld;
+    float dist = length(toLight);
+    vec3 l = toLight / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / max(uLampPosition.w, 1e-4), 0.0, 1.0);
+    float cone = 1.0;
+    if (uLampRadiance.w > -1.5) cone = smoothstep(uLampRadiance.w, uLampRadiance.w + 0.1, dot(-l, uLampDirection));
+    vec3 light = uLampRadiance.rgb * max(dot(normalize(vNormal), l), 0.0) * fall * fall * cone;
+    fragColor = vec4(vColor.rgb * light * vColor.a, 0.0);
+}
+)";
+
+constexpr const char* kDepthVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
@@ -86,6 +101,8 @@ void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
+
+#undef TARMAC_INSTANCE_INPUTS
 
 GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
@@ -136,6 +153,50 @@ void setMatrix(GLint location, const Mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
 }
 
+/// The radius of the sphere about a shape's centre that holds it: half the diagonal of its scaled unit shape.
+float boundingRadius(const Mat4& m) {
+    float sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        Vec3 axis{m.at(0, c), m.at(1, c), m.at(2, c)};
+        sum += dot(axis, axis);
+    }
+    return 0.5f * std::sqrt(sum);
+}
+
+Vec3 centreOf(const Mat4& m) {
+    return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+}
+
+/// The pixels a lamp's reach can cover: the box about its sphere, projected; all of them when the box reaches
+/// behind the eye. False when it is off screen.
+bool screenBounds(const LightItem& lamp, const Mat4& viewProjection, int width, int height, GLint box[4]) {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p =
+            lamp.position + Vec3{corner & 1 ? lamp.range : -lamp.range, corner & 2 ? lamp.range : -lamp.range,
+                                 corner & 4 ? lamp.range : -lamp.range};
+        float w = 0;
+        Vec3 ndc = viewProjection.project(p, &w);
+        if (w <= 0.1f) {
+            x0 = y0 = -1;
+            x1 = y1 = 1;
+            break;
+        }
+        x0 = std::min(x0, ndc.x), x1 = std::max(x1, ndc.x);
+        y0 = std::min(y0, ndc.y), y1 = std::max(y1, ndc.y);
+    }
+    x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
+    if (x0 >= x1 || y0 >= y1) return false;
+    auto px = [](float ndc, int size) {
+        return static_cast<GLint>((ndc + 1) / 2 * static_cast<float>(size));
+    };
+    box[0] = px(x0, width);
+    box[1] = px(y0, height);
+    box[2] = std::max(1, px(x1, width) - box[0] + 1);
+    box[3] = std::max(1, px(y1, height) - box[1] + 1);
+    return true;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -146,21 +207,16 @@ SceneRenderer::~SceneRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (lit_) glDeleteProgram(lit_);
-    if (depth_) glDeleteProgram(depth_);
+    for (GLuint p : {lit_, depth_, lamp_})
+        if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
     lit_ = link(kLitVertex, kLitFragment, error);
-    if (!lit_) return false;
-    depth_ = link(kDepthVertex, kDepthFragment, error);
-    if (!depth_) return false;
-    for (int i = 0; i < kMaxLights; ++i) {
-        std::string n = "[" + std::to_string(i) + "]";
-        slots_[static_cast<std::size_t>(i)] = {loc(lit_, ("uLightPosition" + n).c_str()),
-                                               loc(lit_, ("uLightRadiance" + n).c_str()),
-                                               loc(lit_, ("uLightDirection" + n).c_str())};
-    }
+    if (lit_) depth_ = link(kDepthVertex, kDepthFragment, error);
+    if (depth_) lamp_ = link(kLampVertex, kLampFragment, error);
+    if (!lamp_) return false;
+    lampUniforms_ = {loc(lamp_, "uLampPosition"), loc(lamp_, "uLampRadiance"), loc(lamp_, "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<Vertex> vertices = unitMesh(shape);
@@ -202,48 +258,59 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
-void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
-    for (auto& list : instances_)
-        list.clear();
-    order_.clear();
-    for (std::size_t i = 0; i < scene.items.size(); ++i) {
-        const Mat4& m = scene.items[i].model;
-        order_.push_back({view.project({m.at(0, 3), m.at(1, 3), m.at(2, 3)}).z, i});
+void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp) {
+    out.clear();
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        Batch batch{shape, instances_.size(), 0};
+        for (const auto& [depth, index] : order_) {
+            const DrawItem& item = scene.items[index];
+            if (static_cast<std::size_t>(item.shape) != shape) continue;
+            if (lamp &&
+                length(centreOf(item.model) - lamp->position) >= lamp->range + boundingRadius(item.model))
+                continue;
+            Instance in;
+            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    in.normal[c * 3 + r] = item.normal.at(r, c);
+            in.color[0] = item.color.r;
+            in.color[1] = item.color.g;
+            in.color[2] = item.color.b;
+            in.color[3] = item.color.a;
+            instances_.push_back(in);
+            ++batch.count;
+        }
+        if (batch.count) out.push_back(batch);
     }
+}
+
+void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
+    order_.clear();
+    for (std::size_t i = 0; i < scene.items.size(); ++i)
+        order_.push_back({view.project(centreOf(scene.items[i].model)).z, i});
     // Near shapes first, so the depth test spares the shading of what they hide.
     std::sort(order_.begin(), order_.end());
-    for (const auto& [depth, index] : order_) {
-        const DrawItem& item = scene.items[index];
-        Instance in;
-        std::copy(item.model.m.begin(), item.model.m.end(), in.model);
-        for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 3; ++r)
-                in.normal[c * 3 + r] = item.normal.at(r, c);
-        in.color[0] = item.color.r;
-        in.color[1] = item.color.g;
-        in.color[2] = item.color.b;
-        in.color[3] = item.color.a;
-        instances_[static_cast<std::size_t>(item.shape)].push_back(in);
-    }
-    std::size_t total = 0;
-    for (const auto& list : instances_)
-        total += list.size();
+    instances_.clear();
+    appendBatches(main_, scene, nullptr);
+    for (std::size_t i = 0; i < lamps_.size(); ++i)
+        appendBatches(lampBatches_[i], scene, lamps_[i]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
-    std::size_t offset = 0;
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        const auto& list = instances_[shape];
-        Mesh& m = meshes_[shape];
-        m.instanceOffset = offset;
-        if (list.empty()) continue;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
-                        static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
-        glBindVertexArray(m.vao);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const Batch& b : batches) {
+        // Planes lie flat under everything, so they cast no shadow worth a pass.
+        if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        glBindVertexArray(meshes_[b.shape].vao);
+        std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(offset + at));
+                                  reinterpret_cast<const void*>(base + at));
             glVertexAttribDivisor(location, 1);
         };
         for (GLuint c = 0; c < 4; ++c)
@@ -251,19 +318,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
         for (GLuint c = 0; c < 3; ++c)
             attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
         attribute(9, 4, offsetof(Instance, color));
-        offset += list.size() * sizeof(Instance);
-    }
-    glBindVertexArray(0);
-}
-
-void SceneRenderer::drawItems(bool casters) {
-    // One instanced draw per shape. Planes lie flat under everything, so they cast no shadow worth a pass.
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        if (instances_[shape].empty() || (casters && shape == static_cast<std::size_t>(MeshShape::Plane)))
-            continue;
-        glBindVertexArray(meshes_[shape].vao);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[shape].count,
-                              static_cast<GLsizei>(instances_[shape].size()));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
     }
     glBindVertexArray(0);
 }
@@ -278,12 +333,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
             sunRadiance = l.radiance;
             break;
         }
-
-    // The shadow map covers a box around the focus, seen from the sun.
-    constexpr float kShadowReach = 40;
-    Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
-    Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
-    // The lamps that give light, nearest the focus first when there are more than the shader takes.
+    // The lamps that give light, nearest the focus first when there are more than are drawn.
     lamps_.clear();
     for (const LightItem& l : scene.lights)
         if (l.type != Light::Type::Sun && l.range > 0 &&
@@ -293,10 +343,16 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         return length(a->position - view.focus) < length(b->position - view.focus);
     });
     if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
-
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     upload(scene, view.view);
+
+    // The shadow map covers a box around the focus, seen from the sun.
+    constexpr float kShadowReach = 40;
+    Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
+    Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
     if (scene.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowSize, kShadowSize);
@@ -306,18 +362,19 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depth_);
         setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawItems(true);
+        drawBatches(main_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    Mat4 viewProjection = view.projection * view.view;
     glViewport(0, 0, view.width, view.height);
     glClearColor(0.55f, 0.68f, 0.82f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lit_);
-    setMatrix(loc(lit_, "uViewProjection"), view.projection * view.view);
+    setMatrix(loc(lit_, "uViewProjection"), viewProjection);
     setMatrix(loc(lit_, "uSunViewProjection"), sunViewProjection);
     glUniform3f(loc(lit_, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
     glUniform3f(loc(lit_, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
@@ -326,19 +383,31 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(loc(lit_, "uShadowMap"), 0);
+    drawBatches(main_, false);
 
+    // Each lamp adds its light to the surfaces already drawn, inside the part of the screen it can reach.
+    glUseProgram(lamp_);
+    setMatrix(loc(lamp_, "uViewProjection"), viewProjection);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
         const LightItem& l = *lamps_[i];
-        const LightSlot& slot = slots_[i];
-        glUniform4f(slot.position, l.position.x, l.position.y, l.position.z, l.range);
+        GLint box[4];
+        if (lampBatches_[i].empty() || !screenBounds(l, viewProjection, view.width, view.height, box))
+            continue;
+        glScissor(box[0], box[1], box[2], box[3]);
+        glUniform4f(lampUniforms_.position, l.position.x, l.position.y, l.position.z, l.range);
         // Spots light a cone of about 60 degrees about their forward axis.
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
-        glUniform4f(slot.radiance, l.radiance.x, l.radiance.y, l.radiance.z, cone);
+        glUniform4f(lampUniforms_.radiance, l.radiance.x, l.radiance.y, l.radiance.z, cone);
         Vec3 d = normalized(l.direction);
-        glUniform3f(slot.direction, d.x, d.y, d.z);
+        glUniform3f(lampUniforms_.direction, d.x, d.y, d.z);
+        drawBatches(lampBatches_[i], false);
     }
-    glUniform1i(loc(lit_, "uLightCount"), static_cast<GLint>(lamps_.size()));
-    drawItems(false);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
 }
