@@ -6,12 +6,6 @@
 namespace tarmac::frontend {
 
 namespace {
-bool carries(const SceneObject& ancestor, const SceneObject* o) {
-    for (; o; o = o->parent())
-        if (o == &ancestor) return true;
-    return false;
-}
-
 Quat facing(Vec3 from, Vec3 to) {
     Vec3 d = normalized(to - from);
     float heading = std::atan2(d.x, d.z) * kRadToDeg;
@@ -47,7 +41,7 @@ CameraPose CameraRig::update(const FrameScene& scene, float dt) {
     const SceneObject* cameraObject = scene.camera ? &scene.camera->object() : nullptr;
     if (free_) {
         last_ = freePose();
-    } else if (car && !(cameraObject && carries(*car, cameraObject))) {
+    } else if (car && !scene.cameraLeads) {
         // Behind and above the car, easing after it so turns and bumps read smoothly.
         Vec3 carPos = car->position();
         Vec3 forward = car->rotation().rotate({0, 0, 1});

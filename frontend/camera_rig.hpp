@@ -1,6 +1,7 @@
 #pragma once
-/// Chooses the view of each frame: a camera carried by the driven car, else a chase view that follows the
-/// car, else the scene's own camera, else a free camera that the player can steer.
+/// Chooses the view of each frame: the game's free camera rig or a camera carried by the driven car, else a
+/// chase view that follows the car, else the scene's own camera, else a view of the middle of the scene. F4
+/// swaps in a free camera of the window's own that the player steers.
 #include "frontend/scene_view.hpp"
 
 namespace tarmac::frontend {

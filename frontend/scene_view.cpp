@@ -8,6 +8,8 @@ void FrameScene::clear() {
     texts.clear();
     interface.clear();
     camera = nullptr;
+    cameraLeads = false;
+    cameras.clear();
     car = nullptr;
     shadows = true;
 }
@@ -39,7 +41,7 @@ struct Walk {
             } else if (auto* t = dynamic_cast<const SceneText*>(c.get())) {
                 if (!t->text().empty()) out.texts.push_back({position, t});
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
-                if (!out.camera) out.camera = cam;
+                out.cameras.push_back(cam);
             } else if (auto* rig = dynamic_cast<CarRig*>(c.get())) {
                 if (!out.car) out.car = rig;
             } else if (auto* p = dynamic_cast<Part*>(c.get());
@@ -53,6 +55,12 @@ struct Walk {
     }
 };
 
+bool under(const SceneObject* o, auto&& test) {
+    for (; o; o = o->parent())
+        if (test(*o)) return true;
+    return false;
+}
+
 }  // namespace
 
 void gatherScene(const World& world, FrameScene& out) {
@@ -61,6 +69,17 @@ void gatherScene(const World& world, FrameScene& out) {
     for (const auto& root : world.roots())
         walk.object(*root);
     out.shadows = walk.mediumLive || !walk.lowLive;
+    const SceneObject* car = out.car ? &out.car->object() : nullptr;
+    auto freeCam = [](const SceneObject& o) { return o.name() == "FreeCam"; };
+    auto inCar = [car](const SceneObject& o) { return &o == car; };
+    // The free camera rig first, then a camera riding in the car.
+    for (int rule = 0; rule < 2 && !out.camera; ++rule)
+        for (const Camera* c : out.cameras)
+            if (!out.camera && (rule == 0 ? under(&c->object(), freeCam) : under(&c->object(), inCar))) {
+                out.camera = c;
+                out.cameraLeads = true;
+            }
+    if (!out.camera && !out.cameras.empty()) out.camera = out.cameras.front();
 }
 
 }  // namespace tarmac::frontend

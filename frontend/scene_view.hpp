@@ -40,8 +40,13 @@ struct FrameScene {
     std::vector<TextItem> texts;
     /// Labels, buttons and inputs of live objects, in tree order: later ones draw on top.
     std::vector<Part*> interface;
-    /// The first live camera, or null.
+    /// Every live camera, in tree order.
+    std::vector<const Camera*> cameras;
+    /// The scene's camera: a live one on the game's free camera rig ("FreeCam"), else one carried by the
+    /// driven car, else the first live one; or null.
     const Camera* camera = nullptr;
+    /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
+    bool cameraLeads = false;
     /// The first live car rig: the car being driven.
     CarRig* car = nullptr;
     /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them

@@ -120,6 +120,13 @@ TEST_F(SceneViewTest, ACameraCarriedByTheCarOrTheScenesOwnCameraIsUsed) {
     pose = rig.update(read(), 0.02f);
     EXPECT_NEAR(pose.position.y, 1.2f, 1e-5);
 
+    // The game's free camera rig takes over from the car's own camera while it is live.
+    SceneObject& freeCam = scene.add("FreeCam", {50, 30, 0});
+    scene.part<Camera>(scene.add("Eye", {}, {}, &freeCam));
+    EXPECT_EQ(rig.update(read(), 0.02f).position, (Vec3{50, 30, 0}));
+    freeCam.setActive(false);
+    EXPECT_NEAR(rig.update(read(), 0.02f).position.y, 1.2f, 1e-5);
+
     // The free camera starts from the view and then goes where it is steered.
     rig.toggleFree();
     rig.steer({0, 0, 5}, 0, 0);
