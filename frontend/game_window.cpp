@@ -32,11 +32,16 @@ std::uint64_t soundKey(std::string_view path) {
     return std::hash<std::string_view>{}(path);
 }
 
+/// A number setting; unset gives the fallback, and so does a value that is not a number, with a warning.
 float settingNumber(const Engine& engine, std::string_view key, float fallback) {
-    std::string_view text = const_cast<Engine&>(engine).setting(key);
+    std::string_view text = engine.setting(key);
+    if (text.empty()) return fallback;
     float v = fallback;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc{} && end == text.data() + text.size() ? v : fallback;
+    if (ec == std::errc{} && end == text.data() + text.size()) return v;
+    SDL_Log("tarmac: the setting %.*s is '%.*s', not a number; using %g", static_cast<int>(key.size()),
+            key.data(), static_cast<int>(text.size()), text.data(), static_cast<double>(fallback));
+    return fallback;
 }
 
 }  // namespace
@@ -53,8 +58,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
         SDL_Quit();
         error =
             "no display to open the game window on (set DISPLAY or WAYLAND_DISPLAY, or "
-            "SDL_VIDEODRIVER=offscreen "
-            "to draw off screen)";
+            "SDL_VIDEODRIVER=offscreen to draw off screen)";
         return nullptr;
     }
     std::unique_ptr<GameWindow> w(new GameWindow());
