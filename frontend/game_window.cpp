@@ -22,6 +22,9 @@ namespace {
 
 /// The mouse counts as one more finger.
 constexpr std::int64_t kMouseSource = -1;
+/// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
+/// precision on flat shapes laid a few centimetres over each other (roads on the ground).
+constexpr float kNear = 0.3f, kFar = 1000.0f;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Keys that press a scene button, by the words its operation or caption holds, best first.
@@ -393,7 +396,7 @@ void GameWindow::frameDone(Engine& engine) {
     CameraPose pose = camera_.update(scene_, static_cast<float>(engine.deltaTime()));
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
-    view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, 0.1f, 1000.0f);
+    view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);
     view.focus = pose.focus;
     view.width = w;
     view.height = h;

@@ -24,9 +24,9 @@ void cityDrive(BuiltScene& s, bool lowGraphics) {
     sun.type = Light::Type::Sun;
     s.shape(s.add("Ground"), MeshShape::Plane, {400, 1, 400}, {0.35f, 0.45f, 0.3f, 1});
     for (int i = -6; i < 6; ++i) {
-        s.shape(s.add("RoadX", {0, 0.01f, i * 30.0f}), MeshShape::Plane, {400, 1, 10},
+        s.shape(s.add("RoadX", {0, 0.04f, i * 30.0f}), MeshShape::Plane, {400, 1, 10},
                 {0.2f, 0.2f, 0.22f, 1});
-        s.shape(s.add("RoadZ", {i * 30.0f, 0.01f, 0}), MeshShape::Plane, {10, 1, 400},
+        s.shape(s.add("RoadZ", {i * 30.0f, 0.05f, 0}), MeshShape::Plane, {10, 1, 400},
                 {0.2f, 0.2f, 0.22f, 1});
         for (int j = -6; j < 6; ++j) {
             float h = 8.0f + static_cast<float>((i * 7 + j * 13) & 15) * 2;
