@@ -50,7 +50,7 @@ float settingNumber(const Engine& engine, std::string_view key, float fallback) 
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string& error) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open the game window on (") + SDL_GetError() + ")";
         return nullptr;
     }
@@ -64,6 +64,8 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
             "SDL_VIDEODRIVER=offscreen to draw off screen)";
         return nullptr;
     }
+    // Pads are welcome but not needed.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->options_ = std::move(options);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
