@@ -56,6 +56,12 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!number(v, delta) || !(delta > 0 && delta <= 1))
                 return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
             out.delta = delta;
+        } else if (a == "--script") {
+            if (!value(v)) return false;
+            out.script = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshots.push_back(v);
         } else if (a == "--set") {
             if (!value(v)) return false;
             auto eq = v.find('=');

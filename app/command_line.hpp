@@ -16,6 +16,10 @@ struct CommandLine {
     std::optional<double> delta;
     std::vector<std::pair<std::string, std::string>> settings;
     std::vector<std::string> files;
+    /// `tarmac play --script FILE`: a scenario played in the window.
+    std::optional<std::string> script;
+    /// `tarmac play --screenshot PATH[@FRAME]`, as given.
+    std::vector<std::string> screenshots;
     bool demo = false;
     bool dump = false;
     bool hash = false;

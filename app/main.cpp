@@ -16,10 +16,11 @@ namespace {
 
 constexpr const char* kUsage = R"(usage:
   tarmac play [--demo] [--prefs PATH] [--seed N] [--set KEY=VALUE]... [--content DIR]
+              [--script FILE] [--screenshot PATH[@FRAME]]...
   tarmac run [--dump] [--hash] [--seed N] [--prefs PATH] [--delta SECONDS] [--content DIR] FILE...
   tarmac check [--unbound] [--content DIR] [DIR|FILE...]
 
-  play    start the game (--demo: a headless tour of the garage)
+  play    start the game in a window (--script: play a scenario in it; --demo: a headless garage tour)
   run     play scenario files headless; exit 1 when an expectation fails, 2 on a syntax error
   check   validate scene files, templates, scene lists and settings; exit 2 on any error
 )";
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     if (command == "play") return runPlay(line, game, std::cout);
     if (command == "run") return runScenarios(line, game, std::cout);
     if (command == "check") {
-        if (line.seed || !line.settings.empty() || line.demo || line.dump || line.hash) {
+        if (line.seed || !line.settings.empty() || line.demo || line.dump || line.hash || line.script ||
+            !line.screenshots.empty()) {
             std::cerr << "tarmac check: only --unbound and --content apply\n";
             return 2;
         }

@@ -6,6 +6,9 @@
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
+#ifdef TARMAC_HAS_WINDOW
+#include "frontend/game_window.hpp"
+#endif
 
 namespace tarmac {
 
@@ -26,13 +29,87 @@ int runDemo(const CommandLine& line, const GameDefinition& game, std::ostream& o
     out << "tarmac: a headless tour of the garage\n";
     return runner.run(tour).exitCode;
 }
+
+#ifdef TARMAC_HAS_WINDOW
+/// A scenario in the window: the runner steps its frames, the window draws each one.
+int playScript(const CommandLine& line, const GameDefinition& game, frontend::GameWindow& window,
+               std::ostream& out) {
+    ScenarioOptions options;
+    options.contentRoot = line.contentRoot;
+    options.seed = line.seed;
+    options.prefs = line.prefs;
+    options.settings = line.settings;
+    options.onLaunch = [&window](Launch& launch) {
+        attachPhysics(launch);
+        window.attach(launch.engine());
+    };
+    ScenarioRunner runner(game, options, out);
+    return runner.run(*line.script).exitCode;
+}
+
+/// The game itself: the garage first, then wherever the player goes, until the window closes.
+int playGame(const CommandLine& line, const GameDefinition& game, frontend::GameWindow& window) {
+    StderrDiagnostics diagnostics;
+    LaunchOptions options;
+    options.contentRoot = line.contentRoot;
+    options.prefsPath = line.prefs.value_or("");
+    options.seed = line.seed.value_or(std::random_device{}());
+    options.settings = line.settings;
+    LoadReport report;
+    std::unique_ptr<Launch> launch = Launch::create(game, options, diagnostics, report);
+    if (!launch) {
+        std::cerr << report.format();
+        return 2;
+    }
+    attachPhysics(*launch);
+    window.attach(launch->engine());
+    launch->engine().loadScene(SceneSet::OpenWorld, 0);
+    launch->engine().applyPendingLoad();
+    window.run(launch->engine());
+    return 0;
+}
+#endif
 }  // namespace
 
 int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& out) {
-    if (line.demo) return runDemo(line, game, out);
-    std::cerr
-        << "tarmac play: the game window is not in this build yet; `tarmac play --demo` tours the garage\n";
+    if (line.demo) {
+        if (line.script || !line.screenshots.empty()) {
+            std::cerr << "tarmac play: --demo runs headless; --script and --screenshot need the window\n";
+            return 2;
+        }
+        return runDemo(line, game, out);
+    }
+#ifdef TARMAC_HAS_WINDOW
+    frontend::WindowOptions options;
+    for (const std::string& text : line.screenshots) {
+        frontend::ScreenshotRequest request;
+        std::string error;
+        if (!frontend::parseScreenshot(text, request, error)) {
+            std::cerr << "tarmac play: " << error << "\n";
+            return 2;
+        }
+        options.screenshots.push_back(std::move(request));
+    }
+    // A script runs as fast as it can draw, and the player's hands stay off it.
+    options.vsync = !line.script;
+    options.interactive = !line.script;
+    std::string error;
+    auto window = frontend::GameWindow::open(std::move(options), error);
+    if (!window) {
+        std::cerr << "tarmac play: " << error
+                  << "\n  (`tarmac play --demo` tours the garage headless; under no display, try xvfb-run)\n";
+        return 3;
+    }
+    int code = line.script ? playScript(line, game, *window, out) : playGame(line, game, *window);
+    if (!window->finish(std::cerr) && code == 0) code = 1;
+    return code;
+#else
+    (void)out;
+    (void)game;
+    std::cerr << "tarmac play: this build has no window (TARMAC_WINDOW=OFF); `tarmac play --demo` tours the "
+                 "garage headless\n";
     return 2;
+#endif
 }
 
 }  // namespace tarmac

@@ -1,0 +1,109 @@
+#include "frontend/audio_output.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarmac::frontend {
+
+AudioOutput::AudioOutput(bool openDevice) {
+    for (std::size_t i = 0; i < clips_.size(); ++i)
+        clips_[i] = synthesize(static_cast<SoundRole>(i), kSampleRate);
+    if (!openDevice) return;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &AudioOutput::callback;
+    want.userdata = this;
+    auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); };
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystem_) device_ = open();
+    if (!device_) {
+        // No sound card: the dummy driver keeps the same code path running.
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (subsystem_) device_ = open();
+    }
+    if (device_) {
+        driver_ = SDL_GetCurrentAudioDriver();
+        SDL_PauseAudioDevice(device_, 0);
+    }
+}
+
+AudioOutput::~AudioOutput() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::play(std::uint64_t source, SoundRole role, bool loop, float volume) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
+    voices_.push_back(
+        {source, &clips_[static_cast<std::size_t>(role)], 0, loop, std::clamp(volume, 0.0f, 1.0f)});
+}
+
+void AudioOutput::stop(std::uint64_t source) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
+}
+
+bool AudioOutput::playing(std::uint64_t source) {
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == source; });
+}
+
+std::vector<std::uint64_t> AudioOutput::looping() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::uint64_t> out;
+    for (const Voice& v : voices_)
+        if (v.loop) out.push_back(v.source);
+    return out;
+}
+
+void AudioOutput::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+void AudioOutput::setMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioOutput::setEngine(bool on, float speed) {
+    std::lock_guard lock(mutex_);
+    engineLevel_ = on ? 0.12f + 0.004f * std::min(std::fabs(speed), 40.0f) : 0.0f;
+    enginePitch_ = engineHumPitch(speed);
+}
+
+void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
+    static_cast<AudioOutput*>(self)->mix(reinterpret_cast<float*>(stream),
+                                         bytes / static_cast<int>(sizeof(float)));
+}
+
+void AudioOutput::mix(float* out, int frames) {
+    std::lock_guard lock(mutex_);
+    std::fill(out, out + frames, 0.0f);
+    // The global pause silences everything and holds each clip where it was.
+    if (paused_) return;
+    for (Voice& v : voices_) {
+        for (int i = 0; i < frames && v.at < v.clip->size(); ++i) {
+            out[i] += (*v.clip)[v.at++] * v.volume;
+            if (v.loop && v.at == v.clip->size()) v.at = 0;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->size(); });
+    constexpr float kTwoPi = 6.2831853f;
+    for (int i = 0; i < frames && engineLevel_ > 0; ++i) {
+        // A low buzz: the fundamental and its second harmonic.
+        float s = std::sin(enginePhase_) + 0.5f * std::sin(2 * enginePhase_);
+        out[i] += engineLevel_ * 0.5f * s;
+        enginePhase_ = std::fmod(enginePhase_ + kTwoPi * enginePitch_ / kSampleRate, kTwoPi);
+    }
+    for (int i = 0; i < frames; ++i)
+        out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
+}
+
+}  // namespace tarmac::frontend

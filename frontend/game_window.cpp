@@ -1,0 +1,420 @@
+#include "frontend/game_window.hpp"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "engine/services/local_ad_kit.hpp"
+#include "frontend/driving_controls.hpp"
+#include "frontend/gl.hpp"
+#include "host/scene_parts.hpp"
+
+namespace tarmac::frontend {
+
+namespace {
+
+/// The mouse counts as one more finger.
+constexpr std::int64_t kMouseSource = -1;
+/// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
+/// precision on flat shapes laid a few centimetres over each other (roads on the ground).
+constexpr float kNear = 0.3f, kFar = 1000.0f;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Keys that press a scene button, by the words its operation or caption holds, best first.
+constexpr const char* kBackButtons[] = {"Pause", "Back", "Close", "Quit"};
+constexpr const char* kHornButtons[] = {"Horn"};
+
+std::uint64_t soundKey(std::string_view path) {
+    return std::hash<std::string_view>{}(path);
+}
+
+/// A number setting; unset gives the fallback, and so does a value that is not a number, with a warning.
+float settingNumber(const Engine& engine, std::string_view key, float fallback) {
+    std::string_view text = engine.setting(key);
+    if (text.empty()) return fallback;
+    float v = fallback;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc{} && end == text.data() + text.size()) return v;
+    SDL_Log("tarmac: the setting %.*s is '%.*s', not a number; using %g", static_cast<int>(key.size()),
+            key.data(), static_cast<int>(text.size()), text.data(), static_cast<double>(fallback));
+    return fallback;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display to open the game window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen; that only counts when asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        error =
+            "no display to open the game window on (set DISPLAY or WAYLAND_DISPLAY, or "
+            "SDL_VIDEODRIVER=offscreen to draw off screen)";
+        return nullptr;
+    }
+    // Pads are welcome but not needed.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->options_ = std::move(options);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
+                                  w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w->window_) {
+        error = std::string("could not open the game window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(w->options_.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    w->imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    ImFont* big =
+        std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
+    w->interface_.setFont(big);
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    w->renderer_ = std::make_unique<SceneRenderer>();
+    if (!w->renderer_->init(error)) return nullptr;
+    w->audio_ = std::make_unique<AudioOutput>();
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    renderer_.reset();
+    audio_.reset();
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void GameWindow::attach(Engine& engine) {
+    engine.setFrameObserver(this);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    audio_->setMasterVolume(settingNumber(engine, "audio.volume", 1.0f));
+    soundCursor_ = 0;
+    loops_.clear();
+}
+
+void GameWindow::run(Engine& engine) {
+    using Clock = std::chrono::steady_clock;
+    // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60
+    // frames a second by itself instead of spinning.
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto last = Clock::now();
+    while (!quit_) {
+        auto now = Clock::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
+    }
+}
+
+void GameWindow::keyDown(Engine& engine, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_F11:
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            break;
+        case SDLK_F3:
+            inspector_.toggle();
+            break;
+        case SDLK_F4:
+            camera_.toggleFree();
+            break;
+        case SDLK_MINUS:
+            audio_->setMasterVolume(audio_->masterVolume() - 0.1f);
+            break;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+            audio_->setMasterVolume(audio_->masterVolume() + 0.1f);
+            break;
+        case SDLK_ESCAPE:
+            if (engine.localAds().interstitialShowing())
+                engine.localAds().closeInterstitial();
+            else if (MenuButton* b = InterfaceView::findButton(scene_, kBackButtons))
+                engine.press(*b);
+            break;
+        case SDLK_h:
+            if (MenuButton* b = InterfaceView::findButton(scene_, kHornButtons)) engine.press(*b);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::pollEvents(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Vec2 window{static_cast<float>(w), static_cast<float>(h)};
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // Events come in window points; touches count in drawable pixels from the bottom left.
+    float sx = w > 0 ? static_cast<float>(dw) / window.x : 1,
+          sy = h > 0 ? static_cast<float>(dh) / window.y : 1;
+    auto pixels = [&](float x, float y) { return Vec2{x * sx, static_cast<float>(dh) - y * sy}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        bool keys = options_.interactive && !ImGui::GetIO().WantCaptureKeyboard;
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (keys && !e.key.repeat)
+                    keyDown(engine, e.key.keysym.sym);
+                else if (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F11)
+                    keyDown(engine, e.key.keysym.sym);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    touches_.down(kMouseSource,
+                                  pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    touches_.up(kMouseSource,
+                                pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                touches_.move(kMouseSource,
+                              pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                // The right button turns the free camera.
+                if (camera_.free() && (e.motion.state & SDL_BUTTON_RMASK))
+                    camera_.steer({}, static_cast<float>(e.motion.xrel) * 0.2f,
+                                  static_cast<float>(e.motion.yrel) * 0.2f);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p = pixels(e.tfinger.x * window.x, e.tfinger.y * window.y);
+                auto id = static_cast<std::int64_t>(e.tfinger.fingerId & 0x7fffffffffffffffLL);
+                if (e.type == SDL_FINGERDOWN) touches_.down(id, p);
+                if (e.type == SDL_FINGERMOTION) touches_.move(id, p);
+                if (e.type == SDL_FINGERUP) touches_.up(id, p);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && SDL_GameControllerGetAttached(pad_) == SDL_FALSE) {
+                    SDL_GameControllerClose(pad_);
+                    pad_ = nullptr;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (!options_.interactive) break;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keyDown(engine, SDLK_ESCAPE);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) keyDown(engine, SDLK_h);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touches_.cancelAll();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void GameWindow::feedInput(Engine& engine, Vec2 screen) {
+    const std::vector<Touch>& touches = touches_.nextFrame();
+    if (!options_.interactive) return;
+    engine.setTouches(touches);
+    ImGuiIO& io = ImGui::GetIO();
+    interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
+
+    DrivingSources s;
+    if (!io.WantCaptureKeyboard) {
+        const Uint8* k = SDL_GetKeyboardState(nullptr);
+        s.keyLeft = k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT];
+        s.keyRight = k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT];
+        s.keyThrottle = k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP];
+        s.keyBrake = k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN];
+        s.keyHandbrake = k[SDL_SCANCODE_SPACE];
+        if (camera_.free()) {
+            // The free camera flies with I J K L, U and O for down and up.
+            float step = static_cast<float>(lastDelta_) * 12.0f;
+            Vec3 move{(k[SDL_SCANCODE_L] ? step : 0) - (k[SDL_SCANCODE_J] ? step : 0),
+                      (k[SDL_SCANCODE_O] ? step : 0) - (k[SDL_SCANCODE_U] ? step : 0),
+                      (k[SDL_SCANCODE_I] ? step : 0) - (k[SDL_SCANCODE_K] ? step : 0)};
+            camera_.steer(move, 0, 0);
+        }
+    }
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) {
+            float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
+            return std::fabs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+        };
+        s.padSteer = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        s.padThrottle = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
+    }
+    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse)
+        s.held = heldDriveButtons(touches, screen);
+    engine.setDrivingInput(combine(s));
+}
+
+void GameWindow::playSounds(Engine& engine) {
+    audio_->setPaused(engine.audioPaused());
+    const auto& entries = engine.trace().entries();
+    // A cleared trace starts over.
+    if (soundCursor_ > entries.size()) soundCursor_ = 0;
+    for (; soundCursor_ < entries.size(); ++soundCursor_) {
+        const TraceEntry& entry = entries[soundCursor_];
+        if (entry.kind != TraceKind::Sound) continue;
+        bool play = entry.text.starts_with("play ");
+        std::string_view path =
+            std::string_view(entry.text).substr(5);  // "play " and "stop " are alike in length.
+        std::uint64_t key = soundKey(path);
+        if (!play) {
+            audio_->stop(key);
+            loops_.erase(key);
+            continue;
+        }
+        SceneObject* object = engine.world().find(path);
+        SoundSource* source = object ? object->get<SoundSource>() : nullptr;
+        if (!source) continue;
+        audio_->play(key, soundRole(source->clip, object->name()), source->loop, source->volume);
+        if (source->loop) loops_[key] = source;
+    }
+    // A looping clip ends with its source: destroyed, stopped or no longer live.
+    std::erase_if(loops_, [&](const auto& entry) {
+        SoundSource* s = entry.second.get();
+        if (s && s->playing() && s->live()) return false;
+        audio_->stop(entry.first);
+        return true;
+    });
+    // The hum follows the driven car's speed, measured from its movement.
+    SceneObject* car = scene_.car ? &scene_.car->object() : nullptr;
+    float speed = 0;
+    if (car && humCar_.get() == car && engine.deltaTime() > 0)
+        speed = length(car->position() - humLast_) / engine.deltaTime();
+    humCar_ = car;
+    if (car) humLast_ = car->position();
+    audio_->setEngine(car != nullptr, speed);
+    // A free-running game reads each entry once; a scripted one keeps its trace for its expectations.
+    if (options_.interactive && options_.screenshots.empty()) {
+        engine.trace().clear();
+        soundCursor_ = 0;
+    }
+}
+
+void GameWindow::takeScreenshots(int width, int height) {
+    bool wanted = false;
+    for (const ScreenshotRequest& r : options_.screenshots)
+        wanted = wanted || (!r.saved && r.error.empty() && (!r.frame || *r.frame == framesDrawn_));
+    if (!wanted) return;
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL reads from the bottom row up; the file starts at the top, and is opaque.
+    lastPixels_.resize(rows.size());
+    std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * stride),
+            stride, lastPixels_.begin() + static_cast<std::ptrdiff_t>(y * stride));
+    for (std::size_t i = 3; i < lastPixels_.size(); i += 4)
+        lastPixels_[i] = 255;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    for (ScreenshotRequest& r : options_.screenshots)
+        if (!r.saved && r.error.empty() && r.frame && *r.frame == framesDrawn_)
+            r.saved = writePng(r.path, width, height, lastPixels_, r.error);
+}
+
+bool GameWindow::finish(std::ostream& errors) {
+    bool ok = true;
+    for (ScreenshotRequest& r : options_.screenshots) {
+        if (r.saved) continue;
+        if (r.error.empty() && r.frame)
+            r.error = "no screenshot at frame " + std::to_string(*r.frame) + ": only " +
+                      std::to_string(framesDrawn_) + " frames were drawn";
+        if (r.error.empty() && lastPixels_.empty()) r.error = "no frame was drawn for " + r.path.string();
+        if (r.error.empty() && writePng(r.path, lastWidth_, lastHeight_, lastPixels_, r.error)) continue;
+        errors << "tarmac play: " << r.error << "\n";
+        ok = false;
+    }
+    return ok;
+}
+
+void GameWindow::frameDone(Engine& engine) {
+    // Once the window is closed a script still runs to its end, with nothing more to draw.
+    if (quit_) return;
+    auto now = std::chrono::steady_clock::now();
+    lastDelta_ = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    inspector_.frameTime(lastDelta_);
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+    engine.setScreenSize(screen);
+    gatherScene(engine.world(), scene_);
+    pollEvents(engine);
+    feedInput(engine, screen);
+    playSounds(engine);
+
+    CameraPose pose = camera_.update(scene_, static_cast<float>(engine.deltaTime()));
+    ViewSetup view;
+    view.view = viewFrom(pose.position, pose.rotation);
+    view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);
+    view.focus = pose.focus;
+    view.width = w;
+    view.height = h;
+    renderer_->draw(scene_, view);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    interface_.draw(engine, scene_, view, screen, touches_.current());
+    inspector_.draw(engine, audio_->masterVolume());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    ++framesDrawn_;
+    takeScreenshots(w, h);
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace tarmac::frontend

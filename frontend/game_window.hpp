@@ -1,0 +1,94 @@
+#pragma once
+/// The game in a window: an SDL2 window with an OpenGL 3.3 core context, drawing each engine frame, turning
+/// fingers, the mouse, keys and pads into the game's input, playing its sounds and saving screenshots.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "frontend/audio_output.hpp"
+#include "frontend/camera_rig.hpp"
+#include "frontend/inspector.hpp"
+#include "frontend/interface_view.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "frontend/screenshots.hpp"
+#include "frontend/touch_tracker.hpp"
+
+namespace tarmac::frontend {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    /// Waits for the display's refresh (60 frames a second on most screens).
+    bool vsync = true;
+    /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way.
+    bool interactive = true;
+    std::vector<ScreenshotRequest> screenshots;
+};
+
+class GameWindow final : public FrameObserver {
+public:
+    /// Opens the window; null with a message when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<GameWindow> open(WindowOptions options, std::string& error);
+    ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Draws the frames of this engine from now on.
+    void attach(Engine& engine);
+    void frameDone(Engine& engine) override;
+
+    /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
+    void run(Engine& engine);
+    bool quitRequested() const { return quit_; }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+    /// Lets the player's fingers, keys and pads drive the game, or keeps them out of a scripted run.
+    void setInteractive(bool on) { options_.interactive = on; }
+    /// Saves one more screenshot, at a frame still to come or at the end.
+    void requestScreenshot(ScreenshotRequest request) { options_.screenshots.push_back(std::move(request)); }
+    /// Saves the screenshots that wait for the last frame; false (with messages) when one could not be saved.
+    bool finish(std::ostream& errors);
+
+private:
+    GameWindow() = default;
+    void pollEvents(Engine& engine);
+    void keyDown(Engine& engine, SDL_Keycode key);
+    void feedInput(Engine& engine, Vec2 screen);
+    void playSounds(Engine& engine);
+    void takeScreenshots(int width, int height);
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    bool imgui_ = false;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<AudioOutput> audio_;
+    FrameScene scene_;
+    CameraRig camera_;
+    InterfaceView interface_;
+    Inspector inspector_;
+    TouchTracker touches_;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    std::uint64_t framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+    double lastDelta_ = 0;
+    /// The trace read so far, for the sounds it records.
+    std::size_t soundCursor_ = 0;
+    std::unordered_map<std::uint64_t, Handle<SoundSource>> loops_;
+    Handle<SceneObject> humCar_;
+    Vec3 humLast_;
+    /// The last frame's pixels, kept only while a screenshot waits for the end.
+    std::vector<unsigned char> lastPixels_;
+    int lastWidth_ = 0, lastHeight_ = 0;
+};
+
+}  // namespace tarmac::frontend

@@ -1,0 +1,53 @@
+#pragma once
+/// The on-screen interface drawn over the scene with Dear ImGui: labels, buttons and text inputs placed by
+/// their rects, the scene texts on their objects, the driving buttons, and the local ad kit's card and
+/// banner. Presses reach the game through the engine's press and submit queues.
+#include <imgui.h>
+
+#include <array>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "frontend/scene_renderer.hpp"
+#include "frontend/scene_view.hpp"
+#include "frontend/ui_layout.hpp"
+
+namespace tarmac::frontend {
+
+class InterfaceView {
+public:
+    /// The font drawn at every size (ImGui scales its glyphs).
+    void setFont(ImFont* font) { font_ = font; }
+
+    /// Follows each finger from where it went down: a button is pressed when the finger lifts inside the
+    /// button it began on. `blocked` fingers (over the developer view) touch nothing.
+    void handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches, Vec2 screen,
+                       bool mouseBlocked);
+
+    /// Draws everything; the view places the scene texts.
+    void draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
+              std::span<const Touch> touches);
+
+    /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.
+    static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names);
+
+    /// Drawn rect of the ad card's close button.
+    static ScreenRect adCloseRect(Vec2 screen);
+
+private:
+    struct Grab {
+        int fingerId;
+        Handle<MenuButton> button;
+        bool adClose;
+    };
+    void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
+    void drawInput(Engine& engine, TextInput& input, Vec2 screen);
+
+    ImFont* font_ = nullptr;
+    std::vector<Grab> grabs_;
+    std::unordered_map<const TextInput*, std::array<char, 256>> edits_;
+};
+
+}  // namespace tarmac::frontend

@@ -1,0 +1,415 @@
+#include "frontend/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frontend/meshes.hpp"
+
+namespace tarmac::frontend {
+
+namespace {
+
+// The instance attributes every vertex shader reads, after the mesh's position and normal.
+#define TARMAC_INSTANCE_INPUTS                  \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in mat4 iModel;\n"    \
+    "layout(location = 6) in mat3 iNormal;\n"   \
+    "layout(location = 9) in vec4 iColor;\n"
+
+constexpr const char* kLitVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+out vec3 vNormal;
+out vec4 vSun;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vNormal = iNormal * aNormal;
+    vSun = uSunViewProjection * world;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vSun;
+in vec4 vColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunRadiance;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float sunShadow(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0));
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
+    light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
+}
+)";
+
+constexpr const char* kLampVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// One lamp's light, added on top of the lit scene.
+constexpr const char* kLampFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uLampPosition;    // xyz, range
+uniform vec4 uLampRadiance;    // rgb, spot cone cosine (-2 for a point light)
+uniform vec3 uLampDirection;
+out vec4 fragColor;
+void main() {
+    vec3 toLight = uLampPosition.xyz - vWorld;
+    float dist = length(toLight);
+    vec3 l = toLight / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / max(uLampPosition.w, 1e-4), 0.0, 1.0);
+    float cone = 1.0;
+    if (uLampRadiance.w > -1.5) cone = smoothstep(uLampRadiance.w, uLampRadiance.w + 0.1, dot(-l, uLampDirection));
+    vec3 light = uLampRadiance.rgb * max(dot(normalize(vNormal), l), 0.0) * fall * fall * cone;
+    fragColor = vec4(vColor.rgb * light * vColor.a, 0.0);
+}
+)";
+
+constexpr const char* kDepthVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+#undef TARMAC_INSTANCE_INPUTS
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLint loc(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+void setMatrix(GLint location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
+}
+
+/// The radius of the sphere about a shape's centre that holds it: half the diagonal of its scaled unit shape.
+float boundingRadius(const Mat4& m) {
+    float sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        Vec3 axis{m.at(0, c), m.at(1, c), m.at(2, c)};
+        sum += dot(axis, axis);
+    }
+    return 0.5f * std::sqrt(sum);
+}
+
+Vec3 centreOf(const Mat4& m) {
+    return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+}
+
+/// The pixels a lamp's reach can cover: the box about its sphere, projected; all of them when the box reaches
+/// behind the eye. False when it is off screen.
+bool screenBounds(const LightItem& lamp, const Mat4& viewProjection, int width, int height, GLint box[4]) {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p =
+            lamp.position + Vec3{corner & 1 ? lamp.range : -lamp.range, corner & 2 ? lamp.range : -lamp.range,
+                                 corner & 4 ? lamp.range : -lamp.range};
+        float w = 0;
+        Vec3 ndc = viewProjection.project(p, &w);
+        if (w <= 0.1f) {
+            x0 = y0 = -1;
+            x1 = y1 = 1;
+            break;
+        }
+        x0 = std::min(x0, ndc.x), x1 = std::max(x1, ndc.x);
+        y0 = std::min(y0, ndc.y), y1 = std::max(y1, ndc.y);
+    }
+    x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
+    if (x0 >= x1 || y0 >= y1) return false;
+    auto px = [](float ndc, int size) {
+        return static_cast<GLint>((ndc + 1) / 2 * static_cast<float>(size));
+    };
+    box[0] = px(x0, width);
+    box[1] = px(y0, height);
+    box[2] = std::max(1, px(x1, width) - box[0] + 1);
+    box[3] = std::max(1, px(y1, height) - box[1] + 1);
+    return true;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (Mesh& m : meshes_) {
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    }
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (GLuint p : {lit_, depth_, lamp_})
+        if (p) glDeleteProgram(p);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    lit_ = link(kLitVertex, kLitFragment, error);
+    if (lit_) depth_ = link(kDepthVertex, kDepthFragment, error);
+    if (depth_) lamp_ = link(kLampVertex, kLampFragment, error);
+    if (!lamp_) return false;
+    lampUniforms_ = {loc(lamp_, "uLampPosition"), loc(lamp_, "uLampRadiance"), loc(lamp_, "uLampDirection")};
+
+    for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
+        std::vector<Vertex> vertices = unitMesh(shape);
+        Mesh& m = meshes_[static_cast<std::size_t>(shape)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        m.count = static_cast<GLsizei>(vertices.size());
+    }
+    glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) error = "the shadow map framebuffer is incomplete";
+    return complete;
+}
+
+void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp) {
+    out.clear();
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        Batch batch{shape, instances_.size(), 0};
+        for (const auto& [depth, index] : order_) {
+            const DrawItem& item = scene.items[index];
+            if (static_cast<std::size_t>(item.shape) != shape) continue;
+            if (lamp &&
+                length(centreOf(item.model) - lamp->position) >= lamp->range + boundingRadius(item.model))
+                continue;
+            Instance in;
+            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    in.normal[c * 3 + r] = item.normal.at(r, c);
+            in.color[0] = item.color.r;
+            in.color[1] = item.color.g;
+            in.color[2] = item.color.b;
+            in.color[3] = item.color.a;
+            instances_.push_back(in);
+            ++batch.count;
+        }
+        if (batch.count) out.push_back(batch);
+    }
+}
+
+void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
+    order_.clear();
+    for (std::size_t i = 0; i < scene.items.size(); ++i)
+        order_.push_back({view.project(centreOf(scene.items[i].model)).z, i});
+    // Near shapes first, so the depth test spares the shading of what they hide.
+    std::sort(order_.begin(), order_.end());
+    instances_.clear();
+    appendBatches(main_, scene, nullptr);
+    for (std::size_t i = 0; i < lamps_.size(); ++i)
+        appendBatches(lampBatches_[i], scene, lamps_[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const Batch& b : batches) {
+        // Planes lie flat under everything, so they cast no shadow worth a pass.
+        if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        glBindVertexArray(meshes_[b.shape].vao);
+        std::size_t base = b.first * sizeof(Instance);
+        auto attribute = [&](GLuint location, GLint size, std::size_t at) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + at));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+        attribute(9, 4, offsetof(Instance, color));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
+    // The scene's sun, or a default one from above and behind the left shoulder.
+    Vec3 sunDirection = normalized({0.35f, -1.0f, 0.45f});
+    Vec3 sunRadiance{0.85f, 0.82f, 0.75f};
+    for (const LightItem& l : scene.lights)
+        if (l.type == Light::Type::Sun) {
+            sunDirection = normalized(l.direction);
+            sunRadiance = l.radiance;
+            break;
+        }
+    // The lamps that give light, nearest the focus first when there are more than are drawn.
+    lamps_.clear();
+    for (const LightItem& l : scene.lights)
+        if (l.type != Light::Type::Sun && l.range > 0 &&
+            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
+            lamps_.push_back(&l);
+    std::sort(lamps_.begin(), lamps_.end(), [&](const LightItem* a, const LightItem* b) {
+        return length(a->position - view.focus) < length(b->position - view.focus);
+    });
+    if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
+    upload(scene, view.view);
+
+    // The shadow map covers a box around the focus, seen from the sun.
+    constexpr float kShadowReach = 40;
+    Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
+    Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    if (scene.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Pushes the casters' depth back along their slope, against shadow acne on the faces that cast.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(depth_);
+        setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
+        drawBatches(main_, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    Mat4 viewProjection = view.projection * view.view;
+    glViewport(0, 0, view.width, view.height);
+    glClearColor(0.55f, 0.68f, 0.82f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(lit_);
+    setMatrix(loc(lit_, "uViewProjection"), viewProjection);
+    setMatrix(loc(lit_, "uSunViewProjection"), sunViewProjection);
+    glUniform3f(loc(lit_, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+    glUniform3f(loc(lit_, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
+    glUniform3f(loc(lit_, "uAmbient"), 0.38f, 0.40f, 0.45f);
+    glUniform1i(loc(lit_, "uShadows"), scene.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glUniform1i(loc(lit_, "uShadowMap"), 0);
+    drawBatches(main_, false);
+
+    // Each lamp adds its light to the surfaces already drawn, inside the part of the screen it can reach.
+    glUseProgram(lamp_);
+    setMatrix(loc(lamp_, "uViewProjection"), viewProjection);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    for (std::size_t i = 0; i < lamps_.size(); ++i) {
+        const LightItem& l = *lamps_[i];
+        GLint box[4];
+        if (lampBatches_[i].empty() || !screenBounds(l, viewProjection, view.width, view.height, box))
+            continue;
+        glScissor(box[0], box[1], box[2], box[3]);
+        glUniform4f(lampUniforms_.position, l.position.x, l.position.y, l.position.z, l.range);
+        // Spots light a cone of about 60 degrees about their forward axis.
+        float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
+        glUniform4f(lampUniforms_.radiance, l.radiance.x, l.radiance.y, l.radiance.z, cone);
+        Vec3 d = normalized(l.direction);
+        glUniform3f(lampUniforms_.direction, d.x, d.y, d.z);
+        drawBatches(lampBatches_[i], false);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace tarmac::frontend

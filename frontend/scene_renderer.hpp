@@ -1,0 +1,77 @@
+#pragma once
+/// Draws a frame's shapes with OpenGL 3.3: flat colours lit by a sun, with its shadows from a shadow map at
+/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape;
+/// each lamp adds its light in a pass of its own over the shapes it reaches, cut to its part of the screen,
+/// so software OpenGL shades lamp light only where a lamp can shine.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontend/gl.hpp"
+#include "frontend/scene_view.hpp"
+
+namespace tarmac::frontend {
+
+struct ViewSetup {
+    Mat4 view;
+    Mat4 projection;
+    /// Where the shadow map is centred: what the camera looks at.
+    Vec3 focus;
+    int width = 0, height = 0;
+};
+
+class SceneRenderer {
+public:
+    static constexpr int kMaxLights = 8;
+    static constexpr int kShadowSize = 1024;
+
+    SceneRenderer() = default;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    /// Compiles the shaders and builds the meshes; false with a message when the driver refuses.
+    bool init(std::string& error);
+    void draw(const FrameScene& scene, const ViewSetup& view);
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0;
+        GLsizei count = 0;
+    };
+    /// One drawn shape's placement, normal matrix and colour, as the vertex shaders read them.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+    /// A run of instances of one shape in the instance buffer.
+    struct Batch {
+        std::size_t shape;
+        std::size_t first;
+        GLsizei count;
+    };
+    struct LampUniforms {
+        GLint position = -1, radiance = -1, direction = -1;
+    };
+
+    /// Fills the instance buffer: every shape near to far for the main passes, then each lamp's reach.
+    void upload(const FrameScene& scene, const Mat4& view);
+    /// `casters`: the shadow pass, which leaves out what casts no shadow.
+    void drawBatches(const std::vector<Batch>& batches, bool casters);
+    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp);
+
+    GLuint lit_ = 0, depth_ = 0, lamp_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::array<Mesh, 4> meshes_{};
+    LampUniforms lampUniforms_;
+    std::vector<const LightItem*> lamps_;
+    /// Draw items by their depth in view, nearest first.
+    std::vector<std::pair<float, std::size_t>> order_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> main_;
+    std::array<std::vector<Batch>, kMaxLights> lampBatches_;
+};
+
+}  // namespace tarmac::frontend

@@ -1,0 +1,62 @@
+#pragma once
+/// What one frame shows, read from the live objects of the scene: the shapes to draw, the lights, the scene
+/// texts, the interface parts in tree order, the scene's camera and the car being driven.
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "frontend/view_math.hpp"
+#include "host/render.hpp"
+#include "host/scene_parts.hpp"
+#include "host/ui.hpp"
+#include "host/vehicle.hpp"
+
+namespace tarmac::frontend {
+
+struct DrawItem {
+    MeshShape shape;
+    Mat4 model;
+    Mat4 normal;
+    Color color;
+};
+
+struct LightItem {
+    Light::Type type;
+    Vec3 position;
+    /// Where the light shines: the object's forward axis (spots and the sun).
+    Vec3 direction;
+    /// Colour times intensity.
+    Vec3 radiance;
+    float range;
+};
+
+struct TextItem {
+    Vec3 position;
+    const SceneText* text;
+};
+
+struct FrameScene {
+    std::vector<DrawItem> items;
+    std::vector<LightItem> lights;
+    std::vector<TextItem> texts;
+    /// Labels, buttons and inputs of live objects, in tree order: later ones draw on top.
+    std::vector<Part*> interface;
+    /// Every live camera, in tree order.
+    std::vector<const Camera*> cameras;
+    /// The scene's camera: a live one on the game's free camera rig ("FreeCam"), else one carried by the
+    /// driven car, else the first live one; or null.
+    const Camera* camera = nullptr;
+    /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
+    bool cameraLeads = false;
+    /// The first live car rig: the car being driven.
+    CarRig* car = nullptr;
+    /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them
+    /// off.
+    bool shadows = true;
+
+    void clear();
+};
+
+/// Fills `out` (reusing its storage) from the live objects of `world`.
+void gatherScene(const World& world, FrameScene& out);
+
+}  // namespace tarmac::frontend

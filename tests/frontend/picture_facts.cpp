@@ -1,0 +1,104 @@
+#include "picture_facts.hpp"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace tarmac::test {
+
+std::optional<Picture> Picture::load(const std::filesystem::path& file, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
+    if (!data) {
+        error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return std::nullopt;
+    }
+    Picture p{w, h, std::vector<unsigned char>(data, data + static_cast<std::size_t>(w) * h * 3)};
+    stbi_image_free(data);
+    return p;
+}
+
+Color Picture::at(int x, int y) const {
+    std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1};
+}
+
+namespace {
+template <class F>
+void each(const Picture& p, const frontend::ScreenRect& r, F f) {
+    int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    int x1 = std::min(p.width, static_cast<int>(r.x + r.w)),
+        y1 = std::min(p.height, static_cast<int>(r.y + r.h));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            f(p.at(x, y));
+}
+
+int step(float v, int steps) {
+    return std::clamp(static_cast<int>(v * steps), 0, steps - 1);
+}
+
+float saturation(Color c) {
+    float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi > 0 ? (hi - lo) / hi : 0;
+}
+}  // namespace
+
+frontend::ScreenRect whole(const Picture& p) {
+    return {0, 0, static_cast<float>(p.width), static_cast<float>(p.height)};
+}
+
+int distinctColours(const Picture& p, const frontend::ScreenRect& region) {
+    std::set<std::tuple<int, int, int>> seen;
+    each(p, region, [&](Color c) { seen.insert({step(c.r, 32), step(c.g, 32), step(c.b, 32)}); });
+    return static_cast<int>(seen.size());
+}
+
+int pixelsOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region) {
+    float sum = colour.r + colour.g + colour.b;
+    int n = 0;
+    each(p, region, [&](Color c) {
+        float s = c.r + c.g + c.b;
+        if (s < 0.1f || sum <= 0) return;
+        // Lighting scales a flat colour, so the shares of red, green and blue stay nearly the same.
+        float d = std::fabs(c.r / s - colour.r / sum) + std::fabs(c.g / s - colour.g / sum) +
+                  std::fabs(c.b / s - colour.b / sum);
+        if (d < 0.06f) ++n;
+    });
+    return n;
+}
+
+std::optional<Color> dominantColour(const Picture& p, const frontend::ScreenRect& region) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    each(p, region, [&](Color c) {
+        if (saturation(c) > 0.35f && std::max({c.r, c.g, c.b}) > 0.15f)
+            ++counts[{step(c.r, 8), step(c.g, 8), step(c.b, 8)}];
+    });
+    if (counts.empty()) return std::nullopt;
+    auto best =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    auto [r, g, b] = best->first;
+    return Color{(static_cast<float>(r) + 0.5f) / 8, (static_cast<float>(g) + 0.5f) / 8,
+                 (static_cast<float>(b) + 0.5f) / 8, 1};
+}
+
+float brightness(const Picture& p, const frontend::ScreenRect& region) {
+    double sum = 0;
+    long n = 0;
+    each(p, region, [&](Color c) {
+        sum += (c.r + c.g + c.b) / 3;
+        ++n;
+    });
+    return n ? static_cast<float>(sum / static_cast<double>(n)) : 0;
+}
+
+frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect) {
+    return frontend::place(rect, {static_cast<float>(p.width), static_cast<float>(p.height)});
+}
+
+}  // namespace tarmac::test

@@ -1,0 +1,40 @@
+#pragma once
+// Facts about a saved screenshot that a broken renderer would get wrong: that it is not one flat colour, that
+// a given colour shows, that a region holds something, and which colour a region is mostly.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/ui_layout.hpp"
+#include "host/math.hpp"
+
+namespace tarmac::test {
+
+struct Picture {
+    int width = 0, height = 0;
+    /// RGB, rows from the top.
+    std::vector<unsigned char> rgb;
+
+    /// Reads a PNG; empty with a message when it cannot.
+    static std::optional<Picture> load(const std::filesystem::path& file, std::string& error);
+    Color at(int x, int y) const;
+};
+
+/// The number of distinct colours (in steps of 1/32) over the whole picture or a region.
+int distinctColours(const Picture& p, const frontend::ScreenRect& region);
+frontend::ScreenRect whole(const Picture& p);
+
+/// Pixels whose hue and saturation are those of `colour`, at any brightness that lighting gives.
+int pixelsOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region);
+
+/// The most common clearly coloured (not grey) colour of a region, in steps of 1/8; none when all is grey.
+std::optional<Color> dominantColour(const Picture& p, const frontend::ScreenRect& region);
+
+/// Mean brightness 0..1 of a region.
+float brightness(const Picture& p, const frontend::ScreenRect& region);
+
+/// A region given as a scene file gives it (anchor, offset and size at 720p), on this picture.
+frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect);
+
+}  // namespace tarmac::test

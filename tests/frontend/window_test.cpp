@@ -1,0 +1,320 @@
+// The window draws what the scene holds: run under a display (xvfb-run), each case renders a scene built in
+// code through the game window and reads back the saved picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "built_scene.hpp"
+#include "drive_scene.hpp"
+#include "engine/services/local_ad_kit.hpp"
+#include "frontend/driving_controls.hpp"
+#include "frontend/game_window.hpp"
+#include "host/reflect.hpp"
+#include "picture_facts.hpp"
+
+namespace tarmac::frontend {
+namespace {
+
+using test::Picture;
+
+class WindowTest : public ::testing::Test {
+protected:
+    /// One window serves every case, as the game keeps its window across launches.
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.vsync = false;
+        options.interactive = false;
+        window = GameWindow::open(options, openError).release();
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
+    /// Draws a few frames of the scene and returns the last one.
+    Picture render(int frames = 3) {
+        if (!window) {
+            ADD_FAILURE() << openError;
+            return {};
+        }
+        auto file = std::filesystem::temp_directory_path() / "tarmac-window-test" /
+                    (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     std::to_string(shots++) + ".png");
+        ScreenshotRequest shot;
+        shot.path = file;
+        shot.frame = window->framesDrawn() + static_cast<std::uint64_t>(frames);
+        window->requestScreenshot(shot);
+        window->attach(scene.engine());
+        for (int i = 0; i < frames; ++i)
+            scene.engine().frame(1.0 / 60);
+        scene.engine().setFrameObserver(nullptr);
+        std::string error;
+        auto p = Picture::load(file, error);
+        EXPECT_TRUE(p) << error;
+        return p ? *p : Picture{};
+    }
+
+    /// A grey floor, a camera looking down at the middle of it from above and behind, and a sun.
+    void stage(Vec3 sunEuler = {60, 30, 0}) {
+        scene.shape(scene.add("Floor"), MeshShape::Plane, {60, 1, 60}, {0.6f, 0.6f, 0.6f, 1});
+        scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+        Light& sun = scene.part<Light>(scene.add("Sun", {}, sunEuler));
+        sun.type = Light::Type::Sun;
+    }
+
+    static inline GameWindow* window = nullptr;
+    static inline std::string openError;
+    test::BuiltScene scene;
+    int shots = 0;
+};
+
+TEST_F(WindowTest, ABoxShowsInItsMaterialColourAndADisabledOneDoesNot) {
+    stage();
+    scene.shape(scene.add("Body", {0, 0.5f, 0}), MeshShape::Box, {4, 1, 2}, {0.9f, 0.1f, 0.1f, 1});
+    Renderer& hidden =
+        scene.shape(scene.add("Other", {-6, 0.5f, 0}), MeshShape::Cylinder, {2, 1, 2}, {0.1f, 0.2f, 0.9f, 1});
+    hidden.setEnabled(false);
+    Picture p = render();
+    EXPECT_GT(test::distinctColours(p, test::whole(p)), 8);
+    EXPECT_GT(test::pixelsOfColour(p, {0.9f, 0.1f, 0.1f, 1}, test::whole(p)), 2000);
+    EXPECT_LT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 20);
+
+    hidden.setEnabled(true);
+    scene.world().find("Body")->setActive(false);
+    p = render();
+    EXPECT_LT(test::pixelsOfColour(p, {0.9f, 0.1f, 0.1f, 1}, test::whole(p)), 20);
+    EXPECT_GT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 500);
+}
+
+TEST_F(WindowTest, MediumGraphicsCastShadowsAndLowGraphicsDoNot) {
+    // The sun shines from the left, so the shadow falls beside the block as the camera sees it.
+    stage({50, 90, 0});
+    scene.shape(scene.add("Block", {0, 3, 0}), MeshShape::Box, {4, 1, 4}, {0.9f, 0.9f, 0.2f, 1});
+    SceneObject& medium = scene.add("MediumGraphic");
+    SceneObject& low = scene.add("LowGraphic", {}, {}, nullptr, false);
+    Picture shaded = render();
+    medium.setActive(false);
+    low.setActive(true);
+    Picture flat = render();
+    // The floor right of and below the block, where its shadow falls.
+    ScreenRect beside = test::uiRegion(flat, {{0.5f, 0.5f}, {85, -5}, {100, 50}});
+    EXPECT_LT(test::brightness(shaded, beside), 0.4f);
+    EXPECT_GT(test::brightness(flat, beside), 0.6f);
+}
+
+TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {
+    stage();
+    SceneObject& coins = scene.add("TotalCoin");
+    TextLabel& label = scene.part<TextLabel>(coins);
+    label.setText("500");
+    label.rect = {{1, 1}, {-140, -40}, {200, 48}};
+    label.fontSize = 32;
+    SceneObject& panel = scene.add("Panel", {}, {}, nullptr, false);
+    MenuButton& off = scene.part<MenuButton>(scene.add("Locked", {}, {}, &panel));
+    off.rect = {{0.5f, 0.5f}, {-150, 0}, {200, 60}};
+    off.caption = "Locked";
+    off.setInteractable(false);
+    MenuButton& on = scene.part<MenuButton>(scene.add("Open", {}, {}, &panel));
+    on.rect = {{0.5f, 0.5f}, {150, 0}, {200, 60}};
+    on.caption = "Open";
+
+    Picture hidden = render();
+    UiRect counter = label.rect;
+    EXPECT_GE(test::distinctColours(hidden, test::uiRegion(hidden, counter)), 3) << "the coin label draws";
+    EXPECT_LT(test::distinctColours(hidden, test::uiRegion(hidden, on.rect)), 3)
+        << "a hidden panel draws nothing";
+
+    panel.setActive(true);
+    Picture shown = render();
+    EXPECT_GE(test::distinctColours(shown, test::uiRegion(shown, on.rect)), 3);
+    // A disabled button reads grey next to a live one.
+    auto saturated = [&](const UiRect& r) {
+        return test::dominantColour(shown, test::uiRegion(shown, r)).has_value();
+    };
+    EXPECT_TRUE(saturated(on.rect));
+    EXPECT_FALSE(saturated(off.rect));
+}
+
+TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
+    scene.shape(scene.add("Floor"), MeshShape::Plane, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
+    scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
+    sun.type = Light::Type::Sun;
+    sun.intensity = 0;
+    Light& red = scene.part<Light>(scene.add("Police/Red", {0, 2, 0}));
+    red.color = {1, 0, 0, 1};
+    red.range = 12;
+    red.intensity = 0;
+    Picture dark = render();
+    red.intensity = 3;
+    Picture lit = render();
+    ScreenRect middle = test::uiRegion(lit, {{0.5f, 0.5f}, {0, 0}, {200, 200}});
+    EXPECT_GT(test::brightness(lit, middle), test::brightness(dark, middle) + 0.1f);
+    auto glow = test::dominantColour(lit, middle);
+    ASSERT_TRUE(glow);
+    EXPECT_GT(glow->r, glow->g + 0.3f) << "the glow is the light's red";
+    EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
+}
+
+TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
+    test::cityDrive(scene, false);
+    Picture p = render(30);
+    EXPECT_GT(test::pixelsOfColour(p, test::kPlayerPaint, test::whole(p)), 2000)
+        << "the chase view sees the car";
+    for (DriveButton b : kDriveButtons)
+        EXPECT_GE(test::distinctColours(p, test::uiRegion(p, driveButtonRect(b))), 3)
+            << driveButtonCaption(b);
+    scene.world().find("Player")->get<CarRig>()->canBeControlled = false;
+    p = render(2);
+    EXPECT_LT(test::brightness(p, test::uiRegion(p, driveButtonRect(DriveButton::Throttle))), 0.9f);
+}
+
+TEST_F(WindowTest, SceneTextsSitOnTheirObjectsAndShrinkWithDistance) {
+    stage();
+    SceneObject& plate = scene.add("Plate", {0, 1, 0});
+    SceneText& text = scene.part<SceneText>(plate);
+    text.setText("AB 12");
+    text.color = {0.1f, 0.9f, 0.1f, 1};
+    text.size = 0.8f;
+    Color green = text.color;
+    Picture near = render();
+    // The camera looks at the middle of the floor, so the text sits about the middle of the picture.
+    ScreenRect middle = test::uiRegion(near, {{0.5f, 0.5f}, {0, 0}, {400, 200}});
+    int close = test::pixelsOfColour(near, green, middle);
+    EXPECT_GT(close, 100);
+    plate.setLocalPosition({0, 1, 30});
+    Picture far = render();
+    int away = test::pixelsOfColour(far, green, test::whole(far));
+    EXPECT_GT(away, 10);
+    EXPECT_LT(away, close / 2);
+    plate.setLocalPosition({0, 14, -30});
+    Picture behind = render();
+    EXPECT_LT(test::pixelsOfColour(behind, green, test::whole(behind)), 10)
+        << "nothing behind the camera shows";
+}
+
+TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
+    stage();
+    LocalAdKit& ads = scene.engine().localAds();
+    ads.forceInitialized(true);
+    ads.showBanner("banner");
+    ads.forceReady("video", true);
+    ads.show("video");
+    Picture p = render();
+    ScreenRect card = test::uiRegion(p, {{0.5f, 0.5f}, {0, 100}, {600, 100}});
+    EXPECT_GT(test::brightness(p, card), 0.9f) << "the card is white, over everything";
+    ads.closeInterstitial();
+    p = render();
+    EXPECT_LT(test::brightness(p, card), 0.85f);
+    auto strip = test::dominantColour(p, test::uiRegion(p, {{0, 1}, {160, -25}, {300, 40}}));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->r, 0.8f) << "the banner strip is yellow, top left";
+}
+
+class Counter final : public Behaviour {
+public:
+    int presses = 0;
+};
+
+TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
+    ASSERT_TRUE(window);
+    ClassInfo cls;
+    cls.name = "Counter";
+    cls.type = typeid(Counter);
+    cls.create = [] { return std::make_unique<Counter>(); };
+    OperationInfo hit{"Hit", [](Behaviour& b) { ++static_cast<Counter&>(b).presses; }};
+    auto& counter = static_cast<Counter&>(scene.world().addBehaviour(scene.add("Menu"), cls));
+    for (const char* caption : {"Go", "Back"}) {
+        MenuButton& b = scene.part<MenuButton>(scene.add(caption));
+        b.caption = caption;
+        b.rect = {{0.5f, 0.5f}, {caption[0] == 'G' ? 200.0f : -200.0f, 0}, {200, 60}};
+        b.target = &counter;
+        b.operation = &hit;
+    }
+    window->setInteractive(true);
+    window->attach(scene.engine());
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            scene.engine().frame(1.0 / 60);
+    };
+    frames(2);
+    // A click on "Go", at (840, 360) in a 1280x720 window.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 840;
+    e.button.y = 360;
+    push(e);
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    frames(3);
+    EXPECT_EQ(counter.presses, 1);
+    // Esc presses the scene's Back button.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    push(key);
+    frames(3);
+    EXPECT_EQ(counter.presses, 2);
+
+    key.key.keysym.sym = SDLK_F3;
+    push(key);
+    frames(1);
+    window->setInteractive(false);
+    Picture p = render(2);
+    ScreenRect panel = test::uiRegion(p, {{0, 1}, {240, -210}, {400, 300}});
+    EXPECT_GE(test::distinctColours(p, panel), 8) << "the developer view draws over the empty top left";
+    key.key.keysym.sym = SDLK_F3;
+    push(key);
+    render(2);
+}
+
+TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
+    ASSERT_TRUE(window);
+    TextInput& plate = scene.part<TextInput>(scene.add("PlateInput"));
+    plate.rect = {{0.5f, 0.5f}, {0, 0}, {300, 60}};
+    plate.placeholder = "Plate";
+    plate.maxLength = 5;
+    window->setInteractive(true);
+    window->attach(scene.engine());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            scene.engine().frame(1.0 / 60);
+    };
+    frames(2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 640;
+    e.button.y = 360;
+    SDL_PushEvent(&e);
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    frames(2);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "AB 123");
+    SDL_PushEvent(&text);
+    frames(2);
+    EXPECT_EQ(plate.text(), "") << "nothing reaches the game before Enter";
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&enter);
+    frames(1);
+    enter.type = SDL_KEYUP;
+    SDL_PushEvent(&enter);
+    frames(2);
+    window->setInteractive(false);
+    EXPECT_EQ(plate.text(), "AB 12") << "the field keeps to its length";
+}
+
+}  // namespace
+}  // namespace tarmac::frontend
