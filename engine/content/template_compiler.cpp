@@ -119,12 +119,13 @@ enum ObjectKey : unsigned {
     kVars = 256,
     kOverrides = 512,
     kRepeat = 1024,
+    kDefaults = 2048,
 };
 
 constexpr std::pair<std::string_view, ObjectKey> kObjectKeys[] = {
     {"name", kName},   {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
     {"parts", kParts}, {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
-    {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},
+    {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
 };
 
 /// The keys of one object in the file, read in one pass and then handled in a fixed order.
@@ -509,8 +510,17 @@ private:
                 error("unknown key " + quote(key) +
                       " (an object takes name, active, position, rotation, parts, behaviours, children, "
                       "template, "
-                      "vars, overrides and repeat)");
+                      "vars, overrides, repeat and, on a template's root, defaults)");
             }
+        }
+
+        // First, so that every other key of the root already reads them.
+        if (keys.has(kDefaults)) {
+            auto at = ptr_.key("defaults");
+            if (isTemplate_ && parent < 0)
+                defaults(keys.get(kDefaults));
+            else
+                error("only a template's root takes \"defaults\"");
         }
 
         std::string name;
@@ -659,6 +669,14 @@ private:
             }
         }
         return index;
+    }
+
+    /// The template's own values for its vars: each one that the instance leaves out.
+    void defaults(element e) {
+        Vars given;
+        readVars(e, given);
+        for (const auto& [name, value] : given.items())
+            if (!vars_.has(name)) vars_.push(name, value);
     }
 
     void readVars(element e, Vars& out) {
@@ -1360,8 +1378,8 @@ private:
             }
         }
         for (const LateTarget& late : lateTargets_) {
-            ReferenceTarget& target =
-                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
+            ReferenceTarget& target = late.wire ? out_.wires_[late.blueprint].target
+                                                : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
                 late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {
