@@ -380,6 +380,12 @@ TEST_F(ContentLibraryTest, ATemplatesDefaultsFillTheVarsItsInstanceLeavesOut) {
     EXPECT_EQ(component<TextLabel>("Tall").text(), "plain pallet");
 }
 
+TEST_F(ContentLibraryTest, AnOverrideThatBindsAReferenceAgainReplacesTheTemplatesPath) {
+    // The template's "/UI/Coins" is not in this scene; the override's path is all that counts.
+    ASSERT_TRUE(load("scenes/rebound.json")) << report.format();
+    EXPECT_EQ(object("A").get<Gauge>()->Label.get(), &component<TextLabel>("Hud"));
+}
+
 // --- Templates at run time
 // -----------------------------------------------------------------------------------
 
