@@ -1,9 +1,11 @@
 #include "engine/content/template_compiler.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -119,12 +121,13 @@ enum ObjectKey : unsigned {
     kVars = 256,
     kOverrides = 512,
     kRepeat = 1024,
+    kDefaults = 2048,
 };
 
 constexpr std::pair<std::string_view, ObjectKey> kObjectKeys[] = {
     {"name", kName},   {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
     {"parts", kParts}, {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
-    {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},
+    {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
 };
 
 /// The keys of one object in the file, read in one pass and then handled in a fixed order.
@@ -509,8 +512,17 @@ private:
                 error("unknown key " + quote(key) +
                       " (an object takes name, active, position, rotation, parts, behaviours, children, "
                       "template, "
-                      "vars, overrides and repeat)");
+                      "vars, overrides, repeat and, on a template's root, defaults)");
             }
+        }
+
+        // First, so that every other key of the root already reads them.
+        if (keys.has(kDefaults)) {
+            auto at = ptr_.key("defaults");
+            if (isTemplate_ && parent < 0)
+                defaults(keys.get(kDefaults));
+            else
+                error("only a template's root takes \"defaults\"");
         }
 
         std::string name;
@@ -659,6 +671,14 @@ private:
             }
         }
         return index;
+    }
+
+    /// The template's own values for its vars: each one that the instance leaves out.
+    void defaults(element e) {
+        Vars given;
+        readVars(e, given);
+        for (const auto& [name, value] : given.items())
+            if (!vars_.has(name)) vars_.push(name, value);
     }
 
     void readVars(element e, Vars& out) {
@@ -1319,6 +1339,7 @@ private:
             last = self;
         }
 
+        dropOverriddenReferences();
         for (PendingRef& r : pendingRefs_) {
             auto report = [&](std::string message) {
                 addError({*r.origin->file, r.origin->pointer, std::move(message)});
@@ -1382,6 +1403,35 @@ private:
             }
             target = {found, {}};
         }
+    }
+
+    /// An instance's override that binds a reference field again replaces the template's binding, so that a
+    /// template path the scene does not have is no error once the override gives another. Before `finish`
+    /// adds this file's own references, every reference held is a copy from an instance.
+    void dropOverriddenReferences() {
+        auto same = [](const ReferenceSpec& copy, const PendingRef& r) {
+            return copy.owner == r.owner && copy.behaviour == r.behaviour && copy.field == r.field &&
+                   copy.numbers == r.numbers;
+        };
+        std::vector<std::size_t> newIndex(out_.references_.size());
+        std::size_t kept = 0;
+        constexpr std::size_t kDropped = SIZE_MAX;
+        for (std::size_t i = 0; i < out_.references_.size(); ++i) {
+            const ReferenceSpec& copy = out_.references_[i];
+            bool overridden = std::any_of(pendingRefs_.begin(), pendingRefs_.end(),
+                                          [&](const PendingRef& r) { return same(copy, r); });
+            newIndex[i] = overridden ? kDropped : kept;
+            if (overridden) continue;
+            if (kept != i) out_.references_[kept] = std::move(out_.references_[i]);
+            ++kept;
+        }
+        if (kept == out_.references_.size()) return;
+        out_.references_.resize(kept);
+        std::erase_if(lateTargets_, [&](LateTarget& late) {
+            if (late.wire) return false;
+            late.blueprint = newIndex[late.blueprint];
+            return late.blueprint == kDropped;
+        });
     }
 
     const ClassRegistry& registry_;

@@ -12,6 +12,8 @@ public:
     void push(std::string name, std::string value) { items_.emplace_back(std::move(name), std::move(value)); }
     void pop() { items_.pop_back(); }
     bool empty() const { return items_.empty(); }
+    bool has(std::string_view name) const { return find(name) != nullptr; }
+    const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
 
     /// `raw` with each "{name}" of a known name replaced by its value; the innermost name wins. Unknown names
     /// stay as they are, so "{n}" outside a repeat still reads as a field family pattern. `changed` tells

@@ -15,6 +15,7 @@ void MenuRaceSelect::describe(ClassBuilder<MenuRaceSelect>& c) {
     c.field("VideoAdID", &MenuRaceSelect::VideoAdID);
     c.field("LoadingPanel", &MenuRaceSelect::LoadingPanel);
     rowOperations<kMenuRaceSelectModes>(c);
+    c.operation("StartCareer", &MenuRaceSelect::StartCareer);
 }
 
 void MenuRaceSelect::awake() {
@@ -23,6 +24,11 @@ void MenuRaceSelect::awake() {
 
 void MenuRaceSelect::start() {
     host().ads().initialize(AdsGameID, testMode);
+}
+
+void MenuRaceSelect::StartCareer() {
+    beginDrive(host(), VideoAdID, *LoadingPanel, kCareerStartPreset);
+    host().loadScene(kSet, kFirstCareerLevel);
 }
 
 void MenuRaceSelect::apply(const DriveButton& mode) {

@@ -1,6 +1,7 @@
 #pragma once
 /// The four handling-mode buttons of the city-and-career map menu: each writes its preset and loads city 1,
-/// city 2 or the test ground, as `MapController`'s flags say. It also initialises the set's ad service.
+/// city 2 or the test ground, as `MapController`'s flags say, and the career button, which loads the first
+/// race level. It also initialises the set's ad service.
 #include <string>
 
 #include "game/menus/row_operations.hpp"
@@ -22,6 +23,10 @@ public:
 
     void awake() override;
     void start() override;
+
+    /// The career button: offers the interstitial, shows `LoadingPanel`, writes the career's preset and loads
+    /// the first race level.
+    void StartCareer();
 
     static void describe(ClassBuilder<MenuRaceSelect>& c);
 

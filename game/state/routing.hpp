@@ -103,6 +103,11 @@ inline constexpr SceneIndex kCity2Scene = 2;
 
 SceneIndex cityCareerScene(const CrossSceneState& state);
 
+/// The career's way in from the map menu: its first race level, which then leads on to the others through
+/// the next-level step. It is entered with the preset of the career's races.
+inline constexpr SceneIndex kFirstCareerLevel = 4;
+inline constexpr HandlingPreset kCareerStartPreset = HandlingPreset::SemiArcade;
+
 // --- Highway
 // --------------------------------------------------------------------------------------------------
 

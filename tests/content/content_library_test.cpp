@@ -115,6 +115,7 @@ const BadCase kBadCases[] = {
      "/objects/0"},
     {"bad_override_path.json", nullptr, "/objects/1/overrides/Nope", "names no object under 'A'"},
     {"vars_without_template.json", nullptr, "/objects/0/vars", "only a template instance"},
+    {"defaults_off_root.json", nullptr, "/objects/0/defaults", "only a template's root"},
     {"repeat_too_long.json", nullptr, "/objects/0/repeat/n", "at most 10000 times"},
     {"repeat_blowup.json", nullptr, "/objects/0/children/0", "more than 100000 objects"},
 };
@@ -369,6 +370,20 @@ TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
     EXPECT_EQ(component<TextLabel>("Big/Trailer").text(), "12 tonnes");
     ASSERT_EQ(big.childCount(), 4u);
     EXPECT_EQ(big.child(3).name(), "Trailer");
+}
+
+TEST_F(ContentLibraryTest, ATemplatesDefaultsFillTheVarsItsInstanceLeavesOut) {
+    ASSERT_TRUE(load("scenes/stack.json")) << report.format();
+    EXPECT_EQ(object("Plain").localPosition(), (Vec3{0, 3, 0}));
+    EXPECT_EQ(component<TextLabel>("Plain").text(), "plain pallet");
+    EXPECT_EQ(object("Tall").localPosition(), (Vec3{0, 7, 0}));
+    EXPECT_EQ(component<TextLabel>("Tall").text(), "plain pallet");
+}
+
+TEST_F(ContentLibraryTest, AnOverrideThatBindsAReferenceAgainReplacesTheTemplatesPath) {
+    // The template's "/UI/Coins" is not in this scene; the override's path is all that counts.
+    ASSERT_TRUE(load("scenes/rebound.json")) << report.format();
+    EXPECT_EQ(object("A").get<Gauge>()->Label.get(), &component<TextLabel>("Hud"));
 }
 
 // --- Templates at run time
