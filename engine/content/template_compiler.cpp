@@ -594,7 +594,13 @@ private:
         {
             auto at = ptr_.key("template");
             if (readText(keys.get(kTemplate), templateName) && !validName(templateName)) {
-                error(std::string(kBadName) + ", not " + quote(templateName));
+                // A template checked on its own may pick a template by a var that only its instances fill in
+                // ("cars/models/{car}"); the name is checked in each instance.
+                if (isTemplate_ && holdsVar(templateName))
+                    out_.unfilled_.push_back(
+                        {out_.file(), ptr_.str(), std::string(kBadName) + ", not " + quote(templateName)});
+                else
+                    error(std::string(kBadName) + ", not " + quote(templateName));
                 templateName.clear();
             }
         }
@@ -612,7 +618,16 @@ private:
             else if (t->missing())
                 error("unknown template " + quote(templateName) + " (no file " + t->file() + ")");
         }
-        if (t && !t->missing()) adoptErrors(*t, "in the instance");
+        if (t && !t->missing()) {
+            adoptErrors(*t, "in the instance");
+            std::string site = "; in the instance at " + out_.file() + " " + ptr_.str();
+            for (const LoadError& e : t->unfilled()) {
+                if (isTemplate_)
+                    out_.unfilled_.push_back({e.file, e.where, e.message + site});
+                else
+                    addError({e.file, e.where, e.message + site});
+            }
+        }
         auto index = static_cast<std::int32_t>(out_.objects_.size());
         if (!t || t->missing() || t->objects().empty()) {
             // A stand-in, so that the rest of the file is still checked.
@@ -659,6 +674,11 @@ private:
             }
         }
         return index;
+    }
+
+    static bool holdsVar(std::string_view name) {
+        std::size_t open = name.find('{');
+        return open != std::string_view::npos && name.find('}', open + 1) != std::string_view::npos;
     }
 
     void readVars(element e, Vars& out) {
@@ -1194,7 +1214,14 @@ private:
                     return false;
                 }
                 // A template that is still compiling (it names itself) reports its own errors.
-                if (!t->compiling_) adoptErrors(*t, "in the template named");
+                if (!t->compiling_) {
+                    adoptErrors(*t, "in the template named");
+                    // Copies made at run time fill in no vars.
+                    for (const LoadError& u : t->unfilled())
+                        addError(
+                            {u.file, u.where,
+                             u.message + "; in the template named at " + out_.file() + " " + ptr_.str()});
+                }
                 out = t;
                 return true;
             }
@@ -1360,8 +1387,8 @@ private:
             }
         }
         for (const LateTarget& late : lateTargets_) {
-            ReferenceTarget& target =
-                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
+            ReferenceTarget& target = late.wire ? out_.wires_[late.blueprint].target
+                                                : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
                 late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {

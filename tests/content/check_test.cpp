@@ -56,6 +56,10 @@ TEST_F(CheckTest, ChecksATemplateFileOnItsOwn) {
                         "templates/crate.json /behaviours/0: Gauge.Count"),
               report.unbound.end());
 
+    // A template picked by a var of the instance is checked where the var is filled in.
+    report = {};
+    EXPECT_TRUE(library.check("templates/picked.json", scratch.world, report)) << report.format();
+
     report = {};
     EXPECT_FALSE(library.check("templates/broken.json", scratch.world, report));
     ASSERT_EQ(report.errors.size(), 1u) << report.format();
