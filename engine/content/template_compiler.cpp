@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1259,6 +1261,33 @@ private:
         const Origin* origin;
     };
     /// A "/..." target copied from a template into this scene.
+    /// An override that binds a reference field of a template's copy again replaces what the template bound
+    /// there: the template's own reference is dropped, so a "/..." path of it is no longer looked for. The
+    /// references before `copied` came with template copies; the rest are this file's own.
+    void dropSuperseded(std::size_t copied) {
+        using Key = std::tuple<std::int32_t, std::int32_t, const FieldInfo*, std::array<int, 2>>;
+        auto key = [](const ReferenceSpec& r) { return Key{r.owner, r.behaviour, r.field, r.numbers}; };
+        std::set<Key> bound;
+        for (std::size_t i = copied; i < out_.references_.size(); ++i)
+            bound.insert(key(out_.references_[i]));
+        std::vector<std::int64_t> moved(copied, -1);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.references_.size(); ++i) {
+            if (i < copied && bound.count(key(out_.references_[i]))) continue;
+            if (i < copied) moved[i] = static_cast<std::int64_t>(kept);
+            if (kept != i) out_.references_[kept] = std::move(out_.references_[i]);
+            ++kept;
+        }
+        if (kept == out_.references_.size()) return;
+        out_.references_.resize(kept);
+        std::erase_if(lateTargets_, [&](LateTarget& late) {
+            if (late.wire) return false;
+            if (moved[late.blueprint] < 0) return true;
+            late.blueprint = static_cast<std::size_t>(moved[late.blueprint]);
+            return false;
+        });
+    }
+
     struct LateTarget {
         bool wire;
         std::size_t blueprint;
@@ -1346,6 +1375,7 @@ private:
             last = self;
         }
 
+        const std::size_t copied = out_.references_.size();
         for (PendingRef& r : pendingRefs_) {
             auto report = [&](std::string message) {
                 addError({*r.origin->file, r.origin->pointer, std::move(message)});
@@ -1372,6 +1402,7 @@ private:
             }
             if (ok) out_.references_.push_back(std::move(blueprint));
         }
+        dropSuperseded(copied);
         for (PendingWire& w : pendingWires_) {
             auto report = [&](std::string message) {
                 addError({*w.origin->file, w.origin->pointer, std::move(message)});

@@ -372,6 +372,12 @@ TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
     EXPECT_EQ(big.child(3).name(), "Trailer");
 }
 
+TEST_F(ContentLibraryTest, AnOverrideRebindsATemplatesScenePathWhichIsThenNotLookedFor) {
+    // The template binds Label to "/UI/Coins", which this scene does not have.
+    ASSERT_TRUE(load("scenes/relabelled.json")) << report.format();
+    EXPECT_EQ(object("A").get<Gauge>()->Label.get(), &component<TextLabel>("Here"));
+}
+
 TEST_F(ContentLibraryTest, AVarPicksTheTemplateOfAnInstance) {
     ASSERT_TRUE(load("scenes/picked.json")) << report.format();
     EXPECT_EQ(component<TextLabel>("A/Trailer").text(), "40 tonnes");
