@@ -201,8 +201,9 @@ const Template* ContentLibrary::findTemplate(std::string_view name, LoadReport& 
         report.error(t->file(), "file", "unknown template " + printable(name) + ": no such file");
         return nullptr;
     }
-    if (!t->ok()) {
+    if (!t->ok() || !t->unfilled().empty()) {
         report.errors.insert(report.errors.end(), t->errors().begin(), t->errors().end());
+        report.errors.insert(report.errors.end(), t->unfilled().begin(), t->unfilled().end());
         return nullptr;
     }
     return t;

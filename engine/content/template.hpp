@@ -126,6 +126,9 @@ public:
     const std::vector<ObjectSpec>& objects() const { return objects_; }
     const std::vector<ReferenceSpec>& references() const { return references_; }
     const std::vector<WireSpec>& wires() const { return wires_; }
+    /// Instances whose template a var picks that this template leaves unfilled: errors of every scene that
+    /// places this template without filling the var.
+    const std::vector<LoadError>& unfilled() const { return unfilled_; }
 
 private:
     friend class TemplateCompiler;
@@ -140,6 +143,7 @@ private:
     std::vector<ObjectSpec> objects_;
     std::vector<ReferenceSpec> references_;
     std::vector<WireSpec> wires_;
+    std::vector<LoadError> unfilled_;
     /// Stable addresses: blueprints point at their origins, and copies of this template's blueprints in other
     /// templates do too.
     std::deque<Origin> origins_;

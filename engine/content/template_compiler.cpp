@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -606,7 +608,13 @@ private:
         {
             auto at = ptr_.key("template");
             if (readText(keys.get(kTemplate), templateName) && !validName(templateName)) {
-                error(std::string(kBadName) + ", not " + quote(templateName));
+                // A template checked on its own may pick a template by a var that only its instances fill in
+                // ("cars/models/{car}"); the name is checked in each instance.
+                if (isTemplate_ && holdsVar(templateName))
+                    out_.unfilled_.push_back(
+                        {out_.file(), ptr_.str(), std::string(kBadName) + ", not " + quote(templateName)});
+                else
+                    error(std::string(kBadName) + ", not " + quote(templateName));
                 templateName.clear();
             }
         }
@@ -624,7 +632,16 @@ private:
             else if (t->missing())
                 error("unknown template " + quote(templateName) + " (no file " + t->file() + ")");
         }
-        if (t && !t->missing()) adoptErrors(*t, "in the instance");
+        if (t && !t->missing()) {
+            adoptErrors(*t, "in the instance");
+            std::string site = "; in the instance at " + out_.file() + " " + ptr_.str();
+            for (const LoadError& e : t->unfilled()) {
+                if (isTemplate_)
+                    out_.unfilled_.push_back({e.file, e.where, e.message + site});
+                else
+                    addError({e.file, e.where, e.message + site});
+            }
+        }
         auto index = static_cast<std::int32_t>(out_.objects_.size());
         if (!t || t->missing() || t->objects().empty()) {
             // A stand-in, so that the rest of the file is still checked.
@@ -679,6 +696,11 @@ private:
         readVars(e, given);
         for (const auto& [name, value] : given.items())
             if (!vars_.has(name)) vars_.push(name, value);
+    }
+
+    static bool holdsVar(std::string_view name) {
+        std::size_t open = name.find('{');
+        return open != std::string_view::npos && name.find('}', open + 1) != std::string_view::npos;
     }
 
     void readVars(element e, Vars& out) {
@@ -1214,7 +1236,14 @@ private:
                     return false;
                 }
                 // A template that is still compiling (it names itself) reports its own errors.
-                if (!t->compiling_) adoptErrors(*t, "in the template named");
+                if (!t->compiling_) {
+                    adoptErrors(*t, "in the template named");
+                    // Copies made at run time fill in no vars.
+                    for (const LoadError& u : t->unfilled())
+                        addError(
+                            {u.file, u.where,
+                             u.message + "; in the template named at " + out_.file() + " " + ptr_.str()});
+                }
                 out = t;
                 return true;
             }
@@ -1252,6 +1281,33 @@ private:
         const Origin* origin;
     };
     /// A "/..." target copied from a template into this scene.
+    /// An override that binds a reference field of a template's copy again replaces what the template bound
+    /// there: the template's own reference is dropped, so a "/..." path of it is no longer looked for. The
+    /// references before `copied` came with template copies; the rest are this file's own.
+    void dropSuperseded(std::size_t copied) {
+        using Key = std::tuple<std::int32_t, std::int32_t, const FieldInfo*, std::array<int, 2>>;
+        auto key = [](const ReferenceSpec& r) { return Key{r.owner, r.behaviour, r.field, r.numbers}; };
+        std::set<Key> bound;
+        for (std::size_t i = copied; i < out_.references_.size(); ++i)
+            bound.insert(key(out_.references_[i]));
+        std::vector<std::int64_t> moved(copied, -1);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.references_.size(); ++i) {
+            if (i < copied && bound.count(key(out_.references_[i]))) continue;
+            if (i < copied) moved[i] = static_cast<std::int64_t>(kept);
+            if (kept != i) out_.references_[kept] = std::move(out_.references_[i]);
+            ++kept;
+        }
+        if (kept == out_.references_.size()) return;
+        out_.references_.resize(kept);
+        std::erase_if(lateTargets_, [&](LateTarget& late) {
+            if (late.wire) return false;
+            if (moved[late.blueprint] < 0) return true;
+            late.blueprint = static_cast<std::size_t>(moved[late.blueprint]);
+            return false;
+        });
+    }
+
     struct LateTarget {
         bool wire;
         std::size_t blueprint;
@@ -1339,7 +1395,7 @@ private:
             last = self;
         }
 
-        dropOverriddenReferences();
+        const std::size_t copied = out_.references_.size();
         for (PendingRef& r : pendingRefs_) {
             auto report = [&](std::string message) {
                 addError({*r.origin->file, r.origin->pointer, std::move(message)});
@@ -1366,6 +1422,7 @@ private:
             }
             if (ok) out_.references_.push_back(std::move(blueprint));
         }
+        dropSuperseded(copied);
         for (PendingWire& w : pendingWires_) {
             auto report = [&](std::string message) {
                 addError({*w.origin->file, w.origin->pointer, std::move(message)});
@@ -1403,35 +1460,6 @@ private:
             }
             target = {found, {}};
         }
-    }
-
-    /// An instance's override that binds a reference field again replaces the template's binding, so that a
-    /// template path the scene does not have is no error once the override gives another. Before `finish`
-    /// adds this file's own references, every reference held is a copy from an instance.
-    void dropOverriddenReferences() {
-        auto same = [](const ReferenceSpec& copy, const PendingRef& r) {
-            return copy.owner == r.owner && copy.behaviour == r.behaviour && copy.field == r.field &&
-                   copy.numbers == r.numbers;
-        };
-        std::vector<std::size_t> newIndex(out_.references_.size());
-        std::size_t kept = 0;
-        constexpr std::size_t kDropped = SIZE_MAX;
-        for (std::size_t i = 0; i < out_.references_.size(); ++i) {
-            const ReferenceSpec& copy = out_.references_[i];
-            bool overridden = std::any_of(pendingRefs_.begin(), pendingRefs_.end(),
-                                          [&](const PendingRef& r) { return same(copy, r); });
-            newIndex[i] = overridden ? kDropped : kept;
-            if (overridden) continue;
-            if (kept != i) out_.references_[kept] = std::move(out_.references_[i]);
-            ++kept;
-        }
-        if (kept == out_.references_.size()) return;
-        out_.references_.resize(kept);
-        std::erase_if(lateTargets_, [&](LateTarget& late) {
-            if (late.wire) return false;
-            late.blueprint = newIndex[late.blueprint];
-            return late.blueprint == kDropped;
-        });
     }
 
     const ClassRegistry& registry_;

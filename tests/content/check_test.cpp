@@ -59,6 +59,9 @@ TEST_F(CheckTest, ChecksATemplateFileOnItsOwn) {
     // Its numbers come from vars, which its defaults give when it stands alone.
     report = {};
     EXPECT_TRUE(library.check("templates/pallet.json", scratch.world, report)) << report.format();
+    // A template picked by a var of the instance is checked where the var is filled in.
+    report = {};
+    EXPECT_TRUE(library.check("templates/picked.json", scratch.world, report)) << report.format();
 
     report = {};
     EXPECT_FALSE(library.check("templates/broken.json", scratch.world, report));

@@ -106,6 +106,7 @@ const BadCase kBadCases[] = {
      "refused: a code is three letters"},
     {"unknown_template.json", nullptr, "/objects/0/template", "unknown template 'nothere'"},
     {"bad_template_name.json", nullptr, "/objects/0/template", "inside the templates folder"},
+    {"unfilled_template_var.json", "templates/picked.json", "/template", "not 'models/{model}'"},
     {"template_cycle.json", "templates/loop_b.json", "/children/0/template",
      "includes itself: loop_a -> loop_b -> loop_a"},
     {"error_in_template.json", "templates/broken.json", "/behaviours/0/fields/Nope",
@@ -386,6 +387,11 @@ TEST_F(ContentLibraryTest, AnOverrideThatBindsAReferenceAgainReplacesTheTemplate
     EXPECT_EQ(object("A").get<Gauge>()->Label.get(), &component<TextLabel>("Hud"));
 }
 
+TEST_F(ContentLibraryTest, AVarPicksTheTemplateOfAnInstance) {
+    ASSERT_TRUE(load("scenes/picked.json")) << report.format();
+    EXPECT_EQ(component<TextLabel>("A/Trailer").text(), "40 tonnes");
+}
+
 // --- Templates at run time
 // -----------------------------------------------------------------------------------
 
@@ -400,6 +406,9 @@ TEST_F(ContentLibraryTest, FindTemplateCachesAndReportsUnknownNames) {
     report = {};
     EXPECT_EQ(library.findTemplate("broken", report), nullptr);
     EXPECT_TRUE(hasError(report, "templates/broken.json", "/behaviours/0/fields/Nope", "no field"));
+    report = {};
+    EXPECT_EQ(library.findTemplate("picked", report), nullptr);
+    EXPECT_TRUE(hasError(report, "templates/picked.json", "/template", "not 'models/{model}'"));
     report = {};
     EXPECT_EQ(library.findTemplate("../scenes/garage", report), nullptr);
     EXPECT_FALSE(report.ok());
