@@ -594,7 +594,10 @@ private:
         {
             auto at = ptr_.key("template");
             if (readText(keys.get(kTemplate), templateName) && !validName(templateName)) {
-                error(std::string(kBadName) + ", not " + quote(templateName));
+                // A template checked on its own has no vars yet: a name that waits for one of its
+                // instance's vars is checked at each instance instead.
+                if (!(isTemplate_ && vars_.empty() && holdsVar(templateName)))
+                    error(std::string(kBadName) + ", not " + quote(templateName));
                 templateName.clear();
             }
         }
@@ -659,6 +662,11 @@ private:
             }
         }
         return index;
+    }
+
+    static bool holdsVar(std::string_view s) {
+        std::size_t open = s.find('{');
+        return open != std::string_view::npos && s.find('}', open + 1) != std::string_view::npos;
     }
 
     void readVars(element e, Vars& out) {
@@ -1360,8 +1368,8 @@ private:
             }
         }
         for (const LateTarget& late : lateTargets_) {
-            ReferenceTarget& target =
-                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
+            ReferenceTarget& target = late.wire ? out_.wires_[late.blueprint].target
+                                                : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
                 late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {

@@ -68,6 +68,11 @@ TEST_F(CheckTest, ChecksATemplateFileOnItsOwn) {
         << report.format();
 }
 
+TEST_F(CheckTest, LeavesATemplateNameThatWaitsForAVarToEachInstance) {
+    EXPECT_TRUE(library.check("templates/fleet.json", scratch.world, report)) << report.format();
+    EXPECT_TRUE(report.errors.empty()) << report.format();
+}
+
 TEST_F(CheckTest, RefusesAFileThatIsNeitherSceneNorTemplate) {
     EXPECT_FALSE(library.check("bad/not_a_scene.json", scratch.world, report));
     ASSERT_EQ(report.errors.size(), 1u);

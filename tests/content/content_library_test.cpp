@@ -106,6 +106,8 @@ const BadCase kBadCases[] = {
      "refused: a code is three letters"},
     {"unknown_template.json", nullptr, "/objects/0/template", "unknown template 'nothere'"},
     {"bad_template_name.json", nullptr, "/objects/0/template", "inside the templates folder"},
+    {"var_template_name.json", "templates/fleet.json", "/template",
+     "not '{kind}'; in the instance at bad/var_template_name.json /objects/0"},
     {"template_cycle.json", "templates/loop_b.json", "/children/0/template",
      "includes itself: loop_a -> loop_b -> loop_a"},
     {"error_in_template.json", "templates/broken.json", "/behaviours/0/fields/Nope",
@@ -369,6 +371,12 @@ TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
     EXPECT_EQ(component<TextLabel>("Big/Trailer").text(), "12 tonnes");
     ASSERT_EQ(big.childCount(), 4u);
     EXPECT_EQ(big.child(3).name(), "Trailer");
+}
+
+TEST_F(ContentLibraryTest, AnInstanceVarNamesTheTemplateToCopy) {
+    ASSERT_TRUE(load("scenes/fleet_depot.json")) << report.format();
+    EXPECT_EQ(object("Small").child(0).name(), "Body");
+    EXPECT_EQ(component<TextLabel>("Small/Trailer").text(), "3 tonnes");
 }
 
 // --- Templates at run time
