@@ -39,8 +39,8 @@ int playScript(const CommandLine& line, const GameDefinition& game, frontend::Ga
     options.seed = line.seed;
     options.prefs = line.prefs;
     options.settings = line.settings;
+    options.physics = attachPhysics;
     options.onLaunch = [&window](Launch& launch) {
-        attachPhysics(launch);
         window.attach(launch.engine());
     };
     ScenarioRunner runner(game, options, out);

@@ -1,14 +1,19 @@
-// Window frame time at 720p: a city drive (a chased car, traffic, buildings, lights and the driving
-// interface) drawn at medium and at low graphics, against the window's fixed cost of a frame (an empty scene)
-// measured in the same run. Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's
-// software OpenGL.
+// Window frame time at 720p: a city drive built in code (a chased car, traffic, buildings, lights and the
+// driving interface) drawn at medium and at low graphics, and shipped scenes with physics (the garage, a
+// highway run, a city, a career race) with the car driven, against the window's fixed cost of a frame (an
+// empty scene) measured in the same run. Needs a display: run it under `xvfb-run -a -s "-screen 0
+// 1280x720x24"` for Mesa's software OpenGL.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <iostream>
 #include <string>
 
+#include "app/physics_wiring.hpp"
+#include "engine/core/launch.hpp"
+#include "engine/services/diagnostics.hpp"
 #include "frontend/game_window.hpp"
+#include "game/registry/game_registry.hpp"
 #include "tests/frontend/drive_scene.hpp"
 
 namespace {
@@ -62,10 +67,62 @@ void BM_CityDriveMedium(benchmark::State& state) {
 void BM_CityDriveLow(benchmark::State& state) {
     run(state, [](test::BuiltScene& s) { test::cityDrive(s, true); });
 }
+/// A shipped scene, reached as a player would not need to: loaded straight from its list, car driven ahead.
+void runShipped(benchmark::State& state, SceneSet set, SceneIndex index) {
+    frontend::GameWindow* w = window();
+    if (!w) {
+        state.SkipWithError("no display");
+        return;
+    }
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    LaunchOptions options;
+    options.contentRoot = TARMAC_CONTENT_DIR;
+    options.prefsPath = ":memory:";
+    RecordingDiagnostics diagnostics;
+    LoadReport report;
+    std::unique_ptr<Launch> launch = Launch::create(game, options, diagnostics, report);
+    if (!launch) {
+        state.SkipWithError(report.format().c_str());
+        return;
+    }
+    attachPhysics(*launch);
+    Engine& engine = launch->engine();
+    w->attach(engine);
+    engine.frame(1.0 / 60);
+    engine.loadScene(set, index);
+    engine.setDrivingInput({0.6f, 0, 0.1f, false});
+    for (int i = 0; i < 30; ++i)
+        engine.frame(1.0 / 60);
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        engine.frame(1.0 / 60);
+    double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    engine.setFrameObserver(nullptr);
+    if (baselineSeconds > 0) state.counters["x_empty_scene"] = perFrame / baselineSeconds;
+}
+
+void BM_ShippedGarage(benchmark::State& state) {
+    runShipped(state, SceneSet::OpenWorld, 0);
+}
+void BM_ShippedHighwayEasy(benchmark::State& state) {
+    runShipped(state, SceneSet::Highway, 1);
+}
+void BM_ShippedCity(benchmark::State& state) {
+    runShipped(state, SceneSet::CityCareer, 1);
+}
+void BM_ShippedCareerRace(benchmark::State& state) {
+    runShipped(state, SceneSet::CityCareer, 9);
+}
+
 // Wall-clock time: the drawing happens in the driver's threads as much as in this one.
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_CityDriveMedium)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_CityDriveLow)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedGarage)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedHighwayEasy)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedCareerRace)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 
