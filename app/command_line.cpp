@@ -65,7 +65,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--set") {
             if (!value(v)) return false;
             auto eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) return error = "--set takes KEY=VALUE, not '" + v + "'", false;
+            if (eq == std::string::npos || eq == 0)
+                return error = "--set takes KEY=VALUE, not '" + v + "'", false;
             out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a.starts_with("--")) {
             error = "unknown option " + a;

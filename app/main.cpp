@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
             std::cerr << "tarmac check: only --unbound and --content apply\n";
             return 2;
         }
-        return runCheck({line.contentRoot, {line.files.begin(), line.files.end()}, line.unbound}, gameRegistry(),
-                        std::cout);
+        return runCheck({line.contentRoot, {line.files.begin(), line.files.end()}, line.unbound},
+                        gameRegistry(), std::cout);
     }
     std::cerr << "tarmac: unknown command '" << command << "'\n" << kUsage;
     return 2;

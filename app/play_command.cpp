@@ -40,9 +40,7 @@ int playScript(const CommandLine& line, const GameDefinition& game, frontend::Ga
     options.prefs = line.prefs;
     options.settings = line.settings;
     options.physics = attachPhysics;
-    options.onLaunch = [&window](Launch& launch) {
-        window.attach(launch.engine());
-    };
+    options.onLaunch = [&window](Launch& launch) { window.attach(launch.engine()); };
     ScenarioRunner runner(game, options, out);
     return runner.run(*line.script).exitCode;
 }
