@@ -183,6 +183,16 @@ public:
             auto at = ptr_.key("repeat");
             error("a template's root cannot repeat");
         }
+        // A root that is no instance gives its vars' defaults: what the instance leaves out.
+        element defaults;
+        if (o["template"].error() != simdjson::SUCCESS && o["vars"].get(defaults) == simdjson::SUCCESS) {
+            auto at = ptr_.key("vars");
+            Vars given = vars_;
+            vars_ = {};
+            readVars(defaults, vars_);
+            vars_.append(given);
+            rootDefaults_ = true;
+        }
         objectOnce(o, -1);
         finish();
     }
@@ -525,10 +535,13 @@ private:
                     error("a name cannot hold '/': paths could not reach it");
             }
         }
+        const bool defaults = rootDefaults_ && parent < 0;
         for (ObjectKey k : {kVars, kOverrides}) {
-            if (keys.has(k) && !keys.has(kTemplate)) {
+            if (keys.has(k) && !keys.has(kTemplate) && !(k == kVars && defaults)) {
                 auto at = ptr_.key(k == kVars ? "vars" : "overrides");
-                error("only a template instance takes \"vars\" and \"overrides\"");
+                error(
+                    "only a template instance takes \"vars\" and \"overrides\" (and a template's root "
+                    "the defaults of its vars)");
             }
         }
 
@@ -674,8 +687,10 @@ private:
                 v = text(value.get_string().value_unsafe());
             } else if (value.is_int64()) {
                 v = std::to_string(value.get_int64().value_unsafe());
+            } else if (value.is_double()) {
+                v = numberText(value.get_double().value_unsafe());
             } else {
-                error("a var is a string or an integer, not " + std::string(typeName(value)));
+                error("a var is a string or a number, not " + std::string(typeName(value)));
                 continue;
             }
             out.push(text(key), std::move(v));
@@ -1389,6 +1404,8 @@ private:
     Template& out_;
     Vars vars_;
     bool isTemplate_;
+    /// The template's root gave defaults for its vars under "vars".
+    bool rootDefaults_ = false;
     JsonPointer ptr_;
     int objectCount_ = 0;
     int depth_ = 0;

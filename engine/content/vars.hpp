@@ -11,6 +11,8 @@ class Vars {
 public:
     void push(std::string name, std::string value) { items_.emplace_back(std::move(name), std::move(value)); }
     void pop() { items_.pop_back(); }
+    /// Puts `inner` over these: where both give a name, `inner`'s value wins.
+    void append(const Vars& inner) { items_.insert(items_.end(), inner.items_.begin(), inner.items_.end()); }
     bool empty() const { return items_.empty(); }
 
     /// `raw` with each "{name}" of a known name replaced by its value; the innermost name wins. Unknown names

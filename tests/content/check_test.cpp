@@ -56,6 +56,10 @@ TEST_F(CheckTest, ChecksATemplateFileOnItsOwn) {
                         "templates/crate.json /behaviours/0: Gauge.Count"),
               report.unbound.end());
 
+    // Numbers and texts from vars are checked with the defaults the template's root gives.
+    report = {};
+    EXPECT_TRUE(library.check("templates/sign.json", scratch.world, report)) << report.format();
+
     report = {};
     EXPECT_FALSE(library.check("templates/broken.json", scratch.world, report));
     ASSERT_EQ(report.errors.size(), 1u) << report.format();

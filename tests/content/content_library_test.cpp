@@ -371,6 +371,27 @@ TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
     EXPECT_EQ(big.child(3).name(), "Trailer");
 }
 
+TEST_F(ContentLibraryTest, ATemplatesRootGivesDefaultsForTheVarsAnInstanceLeavesOut) {
+    ASSERT_TRUE(load("scenes/signs.json")) << report.format();
+    struct Case {
+        const char* path;
+        const char* text;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"Plain", "stop stop", {2.5f, 1}},
+        {"Wide", "stop stop", {12, 1}},
+        {"Slow1", "slow1 slow1", {0.75f, 1}},
+        {"Slow2", "slow2 slow2", {0.75f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto& label = component<TextLabel>(c.path);
+        EXPECT_EQ(label.text(), c.text);
+        EXPECT_EQ(label.rect.size, c.size);
+    }
+}
+
 // --- Templates at run time
 // -----------------------------------------------------------------------------------
 
