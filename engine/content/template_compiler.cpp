@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1374,9 +1376,20 @@ private:
                 out_.wires_.push_back({w.owner, w.part, {target, {}}, w.cls, w.operation, w.origin});
             }
         }
+        // A field that an override sets again keeps only its last reference: the path the template gave may
+        // lead nowhere in this scene.
+        std::vector<bool> superseded(out_.references_.size(), false);
+        {
+            std::set<std::tuple<std::int32_t, std::int32_t, const FieldInfo*, std::array<int, 2>>> later;
+            for (std::size_t i = out_.references_.size(); i-- > 0;) {
+                const ReferenceSpec& r = out_.references_[i];
+                superseded[i] = !later.emplace(r.owner, r.behaviour, r.field, r.numbers).second;
+            }
+        }
         for (const LateTarget& late : lateTargets_) {
-            ReferenceTarget& target =
-                late.wire ? out_.wires_[late.blueprint].target : out_.references_[late.blueprint].targets[late.target];
+            if (!late.wire && superseded[late.blueprint]) continue;
+            ReferenceTarget& target = late.wire ? out_.wires_[late.blueprint].target
+                                                : out_.references_[late.blueprint].targets[late.target];
             const Origin* where =
                 late.wire ? out_.wires_[late.blueprint].origin : out_.references_[late.blueprint].origin;
             auto report = [&](std::string message) {
@@ -1397,6 +1410,14 @@ private:
             }
             target = {found, {}};
         }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.references_.size(); ++i) {
+            if (superseded[i]) continue;
+            if (kept != i) out_.references_[kept] = std::move(out_.references_[i]);
+            ++kept;
+        }
+        out_.references_.erase(out_.references_.begin() + static_cast<std::ptrdiff_t>(kept),
+                               out_.references_.end());
     }
 
     const ClassRegistry& registry_;

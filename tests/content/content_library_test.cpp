@@ -392,6 +392,12 @@ TEST_F(ContentLibraryTest, ATemplatesRootGivesDefaultsForTheVarsAnInstanceLeaves
     }
 }
 
+TEST_F(ContentLibraryTest, AnOverriddenReferenceNeedsOnlyItsNewPath) {
+    // The template's "/UI/Coins" is not in this scene; the override's path is the one that counts.
+    ASSERT_TRUE(load("scenes/relabel.json")) << report.format();
+    EXPECT_EQ(component<Gauge>("Car").Label.get(), &component<TextLabel>("Hud/Money"));
+}
+
 // --- Templates at run time
 // -----------------------------------------------------------------------------------
 
