@@ -11,7 +11,7 @@
 #include "engine/content/json_file.hpp"
 #include "engine/core/world.hpp"
 #include "tests/content/fixture_registry.hpp"
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac {
 namespace {

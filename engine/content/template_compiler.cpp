@@ -716,8 +716,10 @@ private:
                 v = text(value.get_string().value_unsafe());
             } else if (value.is_int64()) {
                 v = std::to_string(value.get_int64().value_unsafe());
+            } else if (value.is_double()) {
+                v = numberText(value.get_double().value_unsafe());
             } else {
-                error("a var is a string or an integer, not " + std::string(typeName(value)));
+                error("a var is a string or a number, not " + std::string(typeName(value)));
                 continue;
             }
             out.push(text(key), std::move(v));

@@ -6,7 +6,7 @@
 
 #include "engine/content/template.hpp"
 #include "tests/content/fixture_registry.hpp"
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -379,6 +379,9 @@ TEST_F(ContentLibraryTest, ATemplatesDefaultsFillTheVarsItsInstanceLeavesOut) {
     EXPECT_EQ(component<TextLabel>("Plain").text(), "plain pallet");
     EXPECT_EQ(object("Tall").localPosition(), (Vec3{0, 7, 0}));
     EXPECT_EQ(component<TextLabel>("Tall").text(), "plain pallet");
+    // Vars may be numbers, fractions included.
+    EXPECT_EQ(object("Half").localPosition(), (Vec3{0, 2.5f, 0}));
+    EXPECT_EQ(component<TextLabel>("Half").text(), "4 pallet");
 }
 
 TEST_F(ContentLibraryTest, AnOverrideThatBindsAReferenceAgainReplacesTheTemplatesPath) {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac::test {
 namespace {

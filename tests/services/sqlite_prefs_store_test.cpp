@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fault_vfs.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/heap_counter.hpp"
 
 namespace tarmac {

@@ -24,8 +24,7 @@ DispatchScene::DispatchScene(int count) {
     registry_.add<Ticker<2>>("Ticker2", [](auto&) {});
     registry_.add<Ticker<3>>("Ticker3", [](auto&) {});
 
-    auto root = std::filesystem::temp_directory_path() / "tarmac-dispatch-scene";
-    std::filesystem::create_directories(root);
+    const std::filesystem::path& root = dir_.path();
     std::ofstream(root / "empty.json") << R"({"scene": "dispatch", "objects": []})";
     content_ = std::make_unique<ContentLibrary>(root, registry_);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac::testkit {
 
@@ -26,6 +27,8 @@ public:
     void frame() { engine_->frame(1.0 / 60.0); }
 
 private:
+    /// The empty scene file, in a folder of this scene's own: tests run side by side.
+    test::TempDir dir_;
     ClassRegistry registry_;
     std::unique_ptr<ContentLibrary> content_;
     RecordingDiagnostics diagnostics_;

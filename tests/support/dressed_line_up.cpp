@@ -15,13 +15,11 @@ namespace {
 constexpr int kCars = 37;
 
 /// The shipped 37-car line-up with every car shown, as the garage's build index so its headlight rule runs.
-std::filesystem::path writeScene() {
+std::filesystem::path writeScene(const std::filesystem::path& dir) {
     std::string overrides;
     for (int n = 1; n <= kCars; ++n)
         overrides +=
             (n > 1 ? ", " : "") + std::string("\"Car") + std::to_string(n) + "\": {\"active\": true}";
-    auto dir = std::filesystem::temp_directory_path() / "tarmac-dressed-line-up";
-    std::filesystem::create_directories(dir);
     auto file = dir / "garage.json";
     std::ofstream(file) << R"({"scene": "dressed", "objects": [
         {"name": "Cars", "template": "cars/lineup-37", "overrides": {)"
@@ -54,7 +52,7 @@ void collect(SceneObject& o, DressedLineUp& out, CrossSceneState& state) {
 DressedLineUp::DressedLineUp() {
     content_ = std::make_unique<ContentLibrary>(TARMAC_CONTENT_DIR, gameRegistry());
     SceneLists lists;
-    lists.place(SceneSet::OpenWorld, 0, writeScene());
+    lists.place(SceneSet::OpenWorld, 0, writeScene(dir_.path()));
     EngineServices services;
     services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
     services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});

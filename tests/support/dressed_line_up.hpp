@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "game/customise/part_colours.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac::testkit {
 
@@ -31,6 +32,8 @@ public:
     std::vector<SceneObject*> headlights;
 
 private:
+    /// The scene file, in a folder of this line-up's own: tests run side by side.
+    test::TempDir dir_;
     std::unique_ptr<ContentLibrary> content_;
     RecordingDiagnostics diagnostics_;
     std::unique_ptr<Engine> engine_;

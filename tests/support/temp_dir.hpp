@@ -10,7 +10,7 @@ namespace tarmac::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
