@@ -71,6 +71,26 @@ void Inspector::details(SceneObject& object) {
     }
 }
 
+void Inspector::handling(Engine& engine) {
+    PhysicsBackend* physics = engine.physics();
+    if (!physics) return;
+    // The open-world car on show can be tuned apart from the global preset, to feel each row of the table.
+    static constexpr std::pair<HandlingPreset, const char*> kPresets[] = {
+        {HandlingPreset::Simulator, "Simulator"},
+        {HandlingPreset::Racing, "Racing"},
+        {HandlingPreset::SemiArcade, "SemiArcade"},
+        {HandlingPreset::Drift, "Drift"},
+        {HandlingPreset::Fun, "Fun"},
+    };
+    ImGui::TextUnformatted("tune the selected car:");
+    for (const auto& [preset, name] : kPresets) {
+        ImGui::SameLine();
+        if (ImGui::SmallButton(name)) physics->tunePreset(preset);
+    }
+    ImGui::SameLine();
+    if (ImGui::SmallButton("reset")) physics->resetTuning();
+}
+
 void Inspector::draw(Engine& engine, float masterVolume) {
     if (!shown_) return;
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
@@ -84,6 +104,7 @@ void Inspector::draw(Engine& engine, float masterVolume) {
                      nullptr, 0, 40, {0, 40});
     ImGui::Text("scene %s (%d)  objects %zu  volume %.0f%%", engine.scene().name.c_str(),
                 engine.scene().index, engine.world().objectCount(), masterVolume * 100);
+    handling(engine);
     ImGui::Separator();
     ImGui::BeginChild("tree", {0, 260}, true);
     for (const auto& root : engine.world().roots())

@@ -19,6 +19,8 @@ public:
 private:
     void node(SceneObject& object);
     void details(SceneObject& object);
+    /// Buttons for the vehicle package's tuning of the open-world car on show.
+    void handling(Engine& engine);
 
     bool shown_ = false;
     Handle<SceneObject> selected_;

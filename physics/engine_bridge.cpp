@@ -384,12 +384,12 @@ EngineBridge::Entry* EngineBridge::selectedEntry() const {
     return nullptr;
 }
 
-bool EngineBridge::tunePreset(HandlingPreset preset) {
+bool EngineBridge::tunePreset(::tarmac::HandlingPreset preset) {
     Entry* e = selectedEntry();
     if (!e) return false;
     e->tuned = true;
-    e->preset = preset;
-    e->rig->applyPreset(preset);
+    e->preset = static_cast<HandlingPreset>(preset);
+    e->rig->applyPreset(e->preset);
     return true;
 }
 

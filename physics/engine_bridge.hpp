@@ -45,11 +45,11 @@ public:
 
     // --- Tuning operations on the selected rig; each is false when no live rig is selected.
     /// The preset's row, on this rig only, until a reset.
-    bool tunePreset(HandlingPreset preset);
+    bool tunePreset(::tarmac::HandlingPreset preset) override;
     /// A row of the caller's own.
     bool tuneCustom(const HandlingTuning& tuning);
     /// Back to the row of the global handling preset.
-    bool resetTuning();
+    bool resetTuning() override;
 
     // --- PhysicsBackend
     void sceneLoaded(World& world) override;

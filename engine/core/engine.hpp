@@ -33,6 +33,10 @@ public:
     /// One fixed step; contacts found are handed to `world.deliver` after it.
     virtual void step(World& world, float dt) = 0;
     virtual std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float length, std::uint32_t mask) = 0;
+    /// The vehicle package's tuning of the rig that `DravoController.CarSelected` names: a preset's row on
+    /// that rig alone, or back to the global preset's. False when no live rig is selected.
+    virtual bool tunePreset(HandlingPreset preset) = 0;
+    virtual bool resetTuning() = 0;
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
@@ -83,6 +87,7 @@ public:
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
+    PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
     /// Touches readable by behaviours from the next input step on.
     void setTouches(std::vector<Touch> touches) { nextTouches_ = std::move(touches); }

@@ -328,7 +328,7 @@ TEST_F(BridgeTest, ACarThatTheRulesMoveIsPutThereAtRest) {
 
 TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
     game->load("flat", HandlingPreset::Simulator);
-    EXPECT_FALSE(game->bridge->tunePreset(HandlingPreset::Fun)) << "no rig selected";
+    EXPECT_FALSE(game->bridge->tunePreset(::tarmac::HandlingPreset::Fun)) << "no rig selected";
     CarRig* car = &game->rig();
     game->bridge->setSelectedRig([car] { return car; });
     const VehicleRig& rig = *game->bridge->vehicleOf(*car);
@@ -337,7 +337,7 @@ TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     };
 
-    ASSERT_TRUE(game->bridge->tunePreset(HandlingPreset::Fun));
+    ASSERT_TRUE(game->bridge->tunePreset(::tarmac::HandlingPreset::Fun));
     game->frames(1);
     EXPECT_TRUE(sameRow(rig.tuning(), handlingTuning(HandlingPreset::Fun))) << "kept over the global preset";
     EXPECT_TRUE(sameRow(parked.tuning(), handlingTuning(HandlingPreset::Simulator)));

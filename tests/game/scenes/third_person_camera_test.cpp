@@ -31,6 +31,8 @@ public:
         rays.push_back({origin, direction, length, mask});
         return hit;
     }
+    bool tunePreset(HandlingPreset) override { return false; }
+    bool resetTuning() override { return false; }
 
     std::optional<RayHit> hit;
     std::vector<Ray> rays;
