@@ -28,9 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous = c.line;
         for (const tarmac::TraceStep& step : c.trace)
             if (step.line <= c.line || step.line > lines) std::abort();
-        // Whatever the comparison, an expected value matches itself.
-        if (c.verb == tarmac::Verb::Expect && !tarmac::valueMatches(c.expected, c.expected.text))
-            std::abort();
+        if (c.verb != tarmac::Verb::Expect) continue;
+        // An ordered comparison ("< 0.5") is a bound, not a value: it must only take any reading calmly.
+        if (c.expected.comparison == tarmac::Comparison::Ordered) {
+            tarmac::valueMatches(c.expected, "0");
+            continue;
+        }
+        // Whatever else the comparison, an expected value matches itself.
+        if (!tarmac::valueMatches(c.expected, c.expected.text)) std::abort();
     }
     return 0;
 }

@@ -210,8 +210,8 @@ Arg parseArg(std::string_view kind, const Token& token) {
         if (!value || (nonNegative && *value < 0))
             throw fail(nonNegative ? "a whole number of 0 or more" : "a 32-bit whole number");
         arg.number = *value;
-    } else if (kind == "X" || kind == "Y" || kind == "Z" || kind == "DX" || kind == "DY" ||
-               kind == "NUMBER") {
+    } else if (kind == "X" || kind == "Y" || kind == "Z" || kind == "DX" || kind == "DY" || kind == "R" ||
+               kind == "G" || kind == "B" || kind == "A" || kind == "NUMBER") {
         auto value = parseDouble(token.text);
         if (!value) throw fail("a number");
         arg.number = *value;

@@ -176,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch seed=-1\n", 1, "seed= takes"}, ErrorCase{"launch delta=0\n", 1, "delta= takes"},
         ErrorCase{"launch seed=1 seed=2\n", 1, "given twice"},
         ErrorCase{"launch physics=no\n", 1, "physics= takes on or off"},
+        ErrorCase{"launch\nexpect color Lamp 1 1 1 %1\n", 2, "is not a number"},
         ErrorCase{"launch colour=red\n", 1, "unknown option"}, ErrorCase{"launch fast\n", 1, "not an option"},
         ErrorCase{"launch store=../elsewhere.db\n", 1, "without folders"},
         ErrorCase{"launch store=/tmp/x.db\n", 1, "without folders"},
