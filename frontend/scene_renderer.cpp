@@ -16,16 +16,21 @@ namespace {
     "layout(location = 1) in vec3 aNormal;\n"   \
     "layout(location = 2) in mat4 iModel;\n"    \
     "layout(location = 6) in mat3 iNormal;\n"   \
-    "layout(location = 9) in vec4 iColor;\n"
+    "layout(location = 9) in vec4 iColor;\n"    \
+    "layout(location = 10) in uint iLamps;\n"
 
 constexpr const char* kLitVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
+out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vSun;
 out vec4 vColor;
+flat out uint vLamps;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+    vLamps = iLamps;
+    vWorld = world.xyz;
     vNormal = iNormal * aNormal;
     vSun = uSunViewProjection * world;
     vColor = iColor;
@@ -33,15 +38,23 @@ void main() {
 }
 )";
 
+// The sun, with its shadow, and the lamps in one pass: each fragment is rasterised and shaded once however
+// many lamps shine on it, which is what software OpenGL spends its time on.
 constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
+// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
+flat in uint vLamps;
 uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+uniform vec4 uLampPosition[8];    // xyz, range
+uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
+uniform vec3 uLampDirection[8];
 out vec4 fragColor;
 float sunShadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -50,46 +63,24 @@ float sunShadow(vec3 n) {
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0));
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+vec3 lamp(int i, vec3 n) {
+    vec3 toLight = uLampPosition[i].xyz - vWorld;
+    float dist = length(toLight);
+    vec3 l = toLight / max(dist, 1e-4);
+    float fall = clamp(1.0 - dist / max(uLampPosition[i].w, 1e-4), 0.0, 1.0);
+    float cone = 1.0;
+    float cosine = uLampRadiance[i].w;
+    if (cosine > -1.5) cone = smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i]));
+    return uLampRadiance[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
+    uint count = vLamps & 15u;
+    for (uint k = 0u; k < count; ++k)
+        light += lamp(int((vLamps >> (4u + 3u * k)) & 7u), n);
     fragColor = vec4(vColor.rgb * light, vColor.a);
-}
-)";
-
-constexpr const char* kLampVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
-    vColor = iColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// One lamp's light, added on top of the lit scene.
-constexpr const char* kLampFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uLampPosition;    // xyz, range
-uniform vec4 uLampRadiance;    // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLampDirection;
-out vec4 fragColor;
-void main() {
-    vec3 toLight = uLampPosition.xyz - vWorld;
-    float dist = length(toLight);
-    vec3 l = toLight / max(dist, 1e-4);
-    float fall = clamp(1.0 - dist / max(uLampPosition.w, 1e-4), 0.0, 1.0);
-    float cone = 1.0;
-    if (uLampRadiance.w > -1.5) cone = smoothstep(uLampRadiance.w, uLampRadiance.w + 0.1, dot(-l, uLampDirection));
-    vec3 light = uLampRadiance.rgb * max(dot(normalize(vNormal), l), 0.0) * fall * fall * cone;
-    fragColor = vec4(vColor.rgb * light * vColor.a, 0.0);
 }
 )";
 
@@ -167,36 +158,6 @@ Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
-/// The pixels a lamp's reach can cover: the box about its sphere, projected; all of them when the box reaches
-/// behind the eye. False when it is off screen.
-bool screenBounds(const LightItem& lamp, const Mat4& viewProjection, int width, int height, GLint box[4]) {
-    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p =
-            lamp.position + Vec3{corner & 1 ? lamp.range : -lamp.range, corner & 2 ? lamp.range : -lamp.range,
-                                 corner & 4 ? lamp.range : -lamp.range};
-        float w = 0;
-        Vec3 ndc = viewProjection.project(p, &w);
-        if (w <= 0.1f) {
-            x0 = y0 = -1;
-            x1 = y1 = 1;
-            break;
-        }
-        x0 = std::min(x0, ndc.x), x1 = std::max(x1, ndc.x);
-        y0 = std::min(y0, ndc.y), y1 = std::max(y1, ndc.y);
-    }
-    x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
-    if (x0 >= x1 || y0 >= y1) return false;
-    auto px = [](float ndc, int size) {
-        return static_cast<GLint>((ndc + 1) / 2 * static_cast<float>(size));
-    };
-    box[0] = px(x0, width);
-    box[1] = px(y0, height);
-    box[2] = std::max(1, px(x1, width) - box[0] + 1);
-    box[3] = std::max(1, px(y1, height) - box[1] + 1);
-    return true;
-}
-
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -207,16 +168,15 @@ SceneRenderer::~SceneRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {lit_, depth_, lamp_})
+    for (GLuint p : {lit_, depth_})
         if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
     lit_ = link(kLitVertex, kLitFragment, error);
     if (lit_) depth_ = link(kDepthVertex, kDepthFragment, error);
-    if (depth_) lamp_ = link(kLampVertex, kLampFragment, error);
-    if (!lamp_) return false;
-    lampUniforms_ = {loc(lamp_, "uLampPosition"), loc(lamp_, "uLampRadiance"), loc(lamp_, "uLampDirection")};
+    if (!depth_) return false;
+    lampUniforms_ = {loc(lit_, "uLampPosition"), loc(lit_, "uLampRadiance"), loc(lit_, "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<Vertex> vertices = unitMesh(shape);
@@ -258,30 +218,13 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
-void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp) {
-    out.clear();
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        Batch batch{shape, instances_.size(), 0};
-        for (const auto& [depth, index] : order_) {
-            const DrawItem& item = scene.items[index];
-            if (static_cast<std::size_t>(item.shape) != shape) continue;
-            if (lamp &&
-                length(centreOf(item.model) - lamp->position) >= lamp->range + boundingRadius(item.model))
-                continue;
-            Instance in;
-            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
-            for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r)
-                    in.normal[c * 3 + r] = item.normal.at(r, c);
-            in.color[0] = item.color.r;
-            in.color[1] = item.color.g;
-            in.color[2] = item.color.b;
-            in.color[3] = item.color.a;
-            instances_.push_back(in);
-            ++batch.count;
-        }
-        if (batch.count) out.push_back(batch);
-    }
+std::uint32_t SceneRenderer::lampsReaching(const Mat4& model) const {
+    Vec3 centre = centreOf(model);
+    float radius = boundingRadius(model);
+    std::uint32_t list = 0, count = 0;
+    for (std::uint32_t i = 0; i < lamps_.size(); ++i)
+        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
+    return list | count;
 }
 
 void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
@@ -291,9 +234,27 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
     // Near shapes first, so the depth test spares the shading of what they hide.
     std::sort(order_.begin(), order_.end());
     instances_.clear();
-    appendBatches(main_, scene, nullptr);
-    for (std::size_t i = 0; i < lamps_.size(); ++i)
-        appendBatches(lampBatches_[i], scene, lamps_[i]);
+    batches_.clear();
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        Batch batch{shape, instances_.size(), 0};
+        for (const auto& [depth, index] : order_) {
+            const DrawItem& item = scene.items[index];
+            if (static_cast<std::size_t>(item.shape) != shape) continue;
+            Instance in;
+            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    in.normal[c * 3 + r] = item.normal.at(r, c);
+            in.color[0] = item.color.r;
+            in.color[1] = item.color.g;
+            in.color[2] = item.color.b;
+            in.color[3] = item.color.a;
+            in.lamps = lampsReaching(item.model);
+            instances_.push_back(in);
+            ++batch.count;
+        }
+        if (batch.count) batches_.push_back(batch);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -318,6 +279,10 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         for (GLuint c = 0; c < 3; ++c)
             attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
         attribute(9, 4, offsetof(Instance, color));
+        glEnableVertexAttribArray(10);
+        glVertexAttribIPointer(10, 1, GL_UNSIGNED_INT, sizeof(Instance),
+                               reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
+        glVertexAttribDivisor(10, 1);
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
     }
     glBindVertexArray(0);
@@ -362,7 +327,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depth_);
         setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawBatches(main_, true);
+        drawBatches(batches_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -383,31 +348,24 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(loc(lit_, "uShadowMap"), 0);
-    drawBatches(main_, false);
-
-    // Each lamp adds its light to the surfaces already drawn, inside the part of the screen it can reach.
-    glUseProgram(lamp_);
-    setMatrix(loc(lamp_, "uViewProjection"), viewProjection);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_SCISSOR_TEST);
+    std::array<float, 4 * kMaxLights> positions{}, radiances{};
+    std::array<float, 3 * kMaxLights> directions{};
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
         const LightItem& l = *lamps_[i];
-        GLint box[4];
-        if (lampBatches_[i].empty() || !screenBounds(l, viewProjection, view.width, view.height, box))
-            continue;
-        glScissor(box[0], box[1], box[2], box[3]);
-        glUniform4f(lampUniforms_.position, l.position.x, l.position.y, l.position.z, l.range);
         // Spots light a cone of about 60 degrees about their forward axis.
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
-        glUniform4f(lampUniforms_.radiance, l.radiance.x, l.radiance.y, l.radiance.z, cone);
         Vec3 d = normalized(l.direction);
-        glUniform3f(lampUniforms_.direction, d.x, d.y, d.z);
-        drawBatches(lampBatches_[i], false);
+        std::array<float, 4> position{l.position.x, l.position.y, l.position.z, l.range};
+        std::array<float, 4> radiance{l.radiance.x, l.radiance.y, l.radiance.z, cone};
+        std::array<float, 3> direction{d.x, d.y, d.z};
+        std::copy(position.begin(), position.end(), positions.begin() + 4 * i);
+        std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
+        std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
+    glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
+    glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());
+    drawBatches(batches_, false);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
 }

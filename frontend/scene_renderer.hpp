@@ -1,9 +1,9 @@
 #pragma once
 /// Draws a frame's shapes with OpenGL 3.3: flat colours lit by a sun, with its shadows from a shadow map at
-/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape;
-/// each lamp adds its light in a pass of its own over the shapes it reaches, cut to its part of the screen,
-/// so software OpenGL shades lamp light only where a lamp can shine.
+/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape,
+/// and the lamps are shaded in the same pass as the sun: software OpenGL pays for every pass over a pixel.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +44,8 @@ private:
         float model[16];
         float normal[9];
         float color[4];
+        /// The lamps that reach the shape, packed as the lit shader reads them.
+        std::uint32_t lamps;
     };
     /// A run of instances of one shape in the instance buffer.
     struct Batch {
@@ -55,13 +57,14 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// Fills the instance buffer: every shape near to far for the main passes, then each lamp's reach.
+    /// Fills the instance buffer with every shape, near to far, in one batch per mesh.
     void upload(const FrameScene& scene, const Mat4& view);
+    /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
+    std::uint32_t lampsReaching(const Mat4& model) const;
     /// `casters`: the shadow pass, which leaves out what casts no shadow.
     void drawBatches(const std::vector<Batch>& batches, bool casters);
-    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp);
 
-    GLuint lit_ = 0, depth_ = 0, lamp_ = 0;
+    GLuint lit_ = 0, depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint instanceVbo_ = 0;
     std::array<Mesh, 4> meshes_{};
@@ -70,8 +73,7 @@ private:
     /// Draw items by their depth in view, nearest first.
     std::vector<std::pair<float, std::size_t>> order_;
     std::vector<Instance> instances_;
-    std::vector<Batch> main_;
-    std::array<std::vector<Batch>, kMaxLights> lampBatches_;
+    std::vector<Batch> batches_;
 };
 
 }  // namespace tarmac::frontend
