@@ -52,7 +52,7 @@ uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uLampPosition[8];    // xyz, range
+uniform vec4 uLampPosition[8];    // xyz, 1 / range
 uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
 uniform vec3 uLampDirection[8];
 out vec4 fragColor;
@@ -65,13 +65,13 @@ float sunShadow(vec3 n) {
 }
 vec3 lamp(int i, vec3 n) {
     vec3 toLight = uLampPosition[i].xyz - vWorld;
-    float dist = length(toLight);
-    vec3 l = toLight / max(dist, 1e-4);
-    float fall = clamp(1.0 - dist / max(uLampPosition[i].w, 1e-4), 0.0, 1.0);
-    float cone = 1.0;
+    float square = max(dot(toLight, toLight), 1e-8);
+    float inverse = inversesqrt(square);
+    vec3 l = toLight * inverse;
+    float fall = clamp(1.0 - square * inverse * uLampPosition[i].w, 0.0, 1.0);
     float cosine = uLampRadiance[i].w;
-    if (cosine > -1.5) cone = smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i]));
-    return uLampRadiance[i].rgb * max(dot(n, l), 0.0) * fall * fall * cone;
+    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;
+    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -152,6 +152,12 @@ float boundingRadius(const Mat4& m) {
         sum += dot(axis, axis);
     }
     return 0.5f * std::sqrt(sum);
+}
+
+bool mirrored(const Mat4& m) {
+    Vec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+        z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+    return dot(cross(x, y), z) < 0;
 }
 
 Vec3 centreOf(const Mat4& m) {
@@ -236,7 +242,8 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
     instances_.clear();
     batches_.clear();
     for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        Batch batch{shape, instances_.size(), 0};
+        // Planes are seen from both sides; a mirrored shape turns its faces inside out.
+        Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane)};
         for (const auto& [depth, index] : order_) {
             const DrawItem& item = scene.items[index];
             if (static_cast<std::size_t>(item.shape) != shape) continue;
@@ -250,6 +257,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
             in.color[2] = item.color.b;
             in.color[3] = item.color.a;
             in.lamps = lampsReaching(item.model);
+            if (mirrored(item.model)) batch.cull = false;
             instances_.push_back(in);
             ++batch.count;
         }
@@ -266,6 +274,11 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
     for (const Batch& b : batches) {
         // Planes lie flat under everything, so they cast no shadow worth a pass.
         if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
+        if (!casters && b.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(meshes_[b.shape].vao);
         std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
@@ -355,7 +368,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         // Spots light a cone of about 60 degrees about their forward axis.
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
         Vec3 d = normalized(l.direction);
-        std::array<float, 4> position{l.position.x, l.position.y, l.position.z, l.range};
+        std::array<float, 4> position{l.position.x, l.position.y, l.position.z, 1 / l.range};
         std::array<float, 4> radiance{l.radiance.x, l.radiance.y, l.radiance.z, cone};
         std::array<float, 3> direction{d.x, d.y, d.z};
         std::copy(position.begin(), position.end(), positions.begin() + 4 * i);
@@ -367,6 +380,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());
     drawBatches(batches_, false);
     glUseProgram(0);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
 

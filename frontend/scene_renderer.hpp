@@ -52,6 +52,8 @@ private:
         std::size_t shape;
         std::size_t first;
         GLsizei count;
+        /// Back faces may be culled: a closed shape, none of it mirrored.
+        bool cull;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "built_scene.hpp"
 #include "drive_scene.hpp"
@@ -155,6 +156,32 @@ TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
     ASSERT_TRUE(glow);
     EXPECT_GT(glow->r, glow->g + 0.3f) << "the glow is the light's red";
     EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
+}
+
+TEST_F(WindowTest, EachLampLightsWhatItReachesAndNothingElse) {
+    // A floor far larger than the lamps' reach, centred well beyond it, lit by a red lamp on one side and a
+    // green one on the other: each lights its own patch of the same shape, and the middle stays dark.
+    scene.shape(scene.add("Floor", {0, 0, 90}), MeshShape::Plane, {200, 1, 200}, {0.8f, 0.8f, 0.8f, 1});
+    scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
+    sun.type = Light::Type::Sun;
+    sun.intensity = 0;
+    for (auto [name, x, colour] :
+         {std::tuple{"Red", -7.0f, Color{1, 0, 0, 1}}, {"Green", 7.0f, Color{0, 1, 0, 1}}}) {
+        Light& lamp = scene.part<Light>(scene.add(name, {x, 2, 0}));
+        lamp.color = colour;
+        lamp.range = 6;
+        lamp.intensity = 3;
+    }
+    Picture p = render();
+    auto glow = [&](float x) {
+        return test::dominantColour(p, test::uiRegion(p, {{0.5f, 0.5f}, {x, 0}, {60, 60}}));
+    };
+    auto left = glow(-240), right = glow(240);
+    ASSERT_TRUE(left && right);
+    EXPECT_GT(left->r, left->g + 0.3f) << "the red lamp lights the floor on its side";
+    EXPECT_GT(right->g, right->r + 0.3f) << "the green lamp lights the floor on its side";
+    EXPECT_FALSE(glow(0)) << "between the lamps, beyond both, the floor is unlit";
 }
 
 TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
