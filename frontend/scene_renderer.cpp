@@ -19,18 +19,22 @@ namespace {
     "layout(location = 9) in vec4 iColor;\n"    \
     "layout(location = 10) in uint iLamps;\n"
 
-constexpr const char* kLitVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+constexpr const char* kLitVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
-out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vSun;
 out vec4 vColor;
+#if LAMPS
+out vec3 vWorld;
 flat out uint vLamps;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+#if LAMPS
     vLamps = iLamps;
     vWorld = world.xyz;
+#endif
     vNormal = iNormal * aNormal;
     vSun = uSunViewProjection * world;
     vColor = iColor;
@@ -39,22 +43,25 @@ void main() {
 )";
 
 // The sun, with its shadow, and the lamps in one pass: each fragment is rasterised and shaded once however
-// many lamps shine on it, which is what software OpenGL spends its time on.
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+// many lamps shine on it, which is what software OpenGL spends its time on. Built twice, with LAMPS 0 for
+// the shapes no lamp reaches, which then pay for no lamp inputs at all.
+constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
-// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
-flat in uint vLamps;
 uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+#if LAMPS
+in vec3 vWorld;
+// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
+flat in uint vLamps;
 uniform vec4 uLampPosition[8];    // xyz, 1 / range
 uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
 uniform vec3 uLampDirection[8];
+#endif
 out vec4 fragColor;
 float sunShadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -63,6 +70,7 @@ float sunShadow(vec3 n) {
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0));
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#if LAMPS
 vec3 lamp(int i, vec3 n) {
     vec3 toLight = uLampPosition[i].xyz - vWorld;
     float square = max(dot(toLight, toLight), 1e-8);
@@ -73,31 +81,35 @@ vec3 lamp(int i, vec3 n) {
     float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;
     return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
 }
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
+#if LAMPS
     uint count = vLamps & 15u;
     for (uint k = 0u; k < count; ++k)
         light += lamp(int((vLamps >> (4u + 3u * k)) & 7u), n);
+#endif
     fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
-constexpr const char* kDepthVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+constexpr const char* kDepthVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
 #undef TARMAC_INSTANCE_INPUTS
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {"#version 330 core\n", defines, source};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -111,9 +123,9 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+GLuint link(const char* vertex, const char* fragment, const char* defines, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, defines, error) : 0;
     if (!fs) {
         if (vs) glDeleteShader(vs);
         return 0;
@@ -174,15 +186,17 @@ SceneRenderer::~SceneRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {lit_, depth_})
+    for (GLuint p : {lit_[0], lit_[1], depth_})
         if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    lit_ = link(kLitVertex, kLitFragment, error);
-    if (lit_) depth_ = link(kDepthVertex, kDepthFragment, error);
+    lit_[0] = link(kLitVertex, kLitFragment, "#define LAMPS 0\n", error);
+    if (lit_[0]) lit_[1] = link(kLitVertex, kLitFragment, "#define LAMPS 1\n", error);
+    if (lit_[1]) depth_ = link(kDepthVertex, kDepthFragment, "", error);
     if (!depth_) return false;
-    lampUniforms_ = {loc(lit_, "uLampPosition"), loc(lit_, "uLampRadiance"), loc(lit_, "uLampDirection")};
+    lampUniforms_ = {loc(lit_[1], "uLampPosition"), loc(lit_[1], "uLampRadiance"),
+                     loc(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<Vertex> vertices = unitMesh(shape);
@@ -241,28 +255,34 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
     std::sort(order_.begin(), order_.end());
     instances_.clear();
     batches_.clear();
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        // Planes are seen from both sides; a mirrored shape turns its faces inside out.
-        Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane)};
-        for (const auto& [depth, index] : order_) {
-            const DrawItem& item = scene.items[index];
-            if (static_cast<std::size_t>(item.shape) != shape) continue;
-            Instance in;
-            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
-            for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r)
-                    in.normal[c * 3 + r] = item.normal.at(r, c);
-            in.color[0] = item.color.r;
-            in.color[1] = item.color.g;
-            in.color[2] = item.color.b;
-            in.color[3] = item.color.a;
-            in.lamps = lampsReaching(item.model);
-            if (mirrored(item.model)) batch.cull = false;
-            instances_.push_back(in);
-            ++batch.count;
+    lampLists_.clear();
+    for (const DrawItem& item : scene.items)
+        lampLists_.push_back(lampsReaching(item.model));
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape)
+        for (bool lit : {true, false}) {
+            // Planes are seen from both sides; a mirrored shape turns its faces inside out.
+            Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane),
+                        lit};
+            for (const auto& [depth, index] : order_) {
+                const DrawItem& item = scene.items[index];
+                if (static_cast<std::size_t>(item.shape) != shape || (lampLists_[index] != 0) != lit)
+                    continue;
+                Instance in;
+                std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+                for (int c = 0; c < 3; ++c)
+                    for (int r = 0; r < 3; ++r)
+                        in.normal[c * 3 + r] = item.normal.at(r, c);
+                in.color[0] = item.color.r;
+                in.color[1] = item.color.g;
+                in.color[2] = item.color.b;
+                in.color[3] = item.color.a;
+                in.lamps = lampLists_[index];
+                if (mirrored(item.model)) batch.cull = false;
+                instances_.push_back(in);
+                ++batch.count;
+            }
+            if (batch.count) batches_.push_back(batch);
         }
-        if (batch.count) batches_.push_back(batch);
-    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -275,6 +295,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         // Planes lie flat under everything, so they cast no shadow worth a pass.
         if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
+        if (!casters) glUseProgram(lit_[b.lamps]);
         if (!casters && b.cull)
             glEnable(GL_CULL_FACE);
         else
@@ -351,16 +372,18 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(lit_);
-    setMatrix(loc(lit_, "uViewProjection"), viewProjection);
-    setMatrix(loc(lit_, "uSunViewProjection"), sunViewProjection);
-    glUniform3f(loc(lit_, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(loc(lit_, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
-    glUniform3f(loc(lit_, "uAmbient"), 0.38f, 0.40f, 0.45f);
-    glUniform1i(loc(lit_, "uShadows"), scene.shadows ? 1 : 0);
+    for (GLuint lit : lit_) {
+        glUseProgram(lit);
+        setMatrix(loc(lit, "uViewProjection"), viewProjection);
+        setMatrix(loc(lit, "uSunViewProjection"), sunViewProjection);
+        glUniform3f(loc(lit, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(loc(lit, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
+        glUniform3f(loc(lit, "uAmbient"), 0.38f, 0.40f, 0.45f);
+        glUniform1i(loc(lit, "uShadows"), scene.shadows ? 1 : 0);
+        glUniform1i(loc(lit, "uShadowMap"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(loc(lit_, "uShadowMap"), 0);
     std::array<float, 4 * kMaxLights> positions{}, radiances{};
     std::array<float, 3 * kMaxLights> directions{};
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
@@ -375,6 +398,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
+    glUseProgram(lit_[1]);
     glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
     glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
     glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());

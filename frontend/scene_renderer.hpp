@@ -54,6 +54,8 @@ private:
         GLsizei count;
         /// Back faces may be culled: a closed shape, none of it mirrored.
         bool cull;
+        /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
+        bool lamps;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
@@ -66,7 +68,9 @@ private:
     /// `casters`: the shadow pass, which leaves out what casts no shadow.
     void drawBatches(const std::vector<Batch>& batches, bool casters);
 
-    GLuint lit_ = 0, depth_ = 0;
+    /// The lit program without lamps and with them.
+    std::array<GLuint, 2> lit_{};
+    GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint instanceVbo_ = 0;
     std::array<Mesh, 4> meshes_{};
@@ -74,6 +78,8 @@ private:
     std::vector<const LightItem*> lamps_;
     /// Draw items by their depth in view, nearest first.
     std::vector<std::pair<float, std::size_t>> order_;
+    /// Each draw item's lamps, as `lampsReaching` gives them.
+    std::vector<std::uint32_t> lampLists_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
 };
