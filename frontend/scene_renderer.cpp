@@ -176,6 +176,19 @@ Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
+/// False when the sphere lies wholly outside one of the six clip planes of `viewProjection`.
+bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
+    const Mat4& m = viewProjection;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            Vec3 normal{m.at(3, 0) + side * m.at(axis, 0), m.at(3, 1) + side * m.at(axis, 1),
+                        m.at(3, 2) + side * m.at(axis, 2)};
+            if (dot(normal, centre) + m.at(3, 3) + side * m.at(axis, 3) < -radius * length(normal))
+                return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -238,35 +251,30 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
-std::uint32_t SceneRenderer::lampsReaching(const Mat4& model) const {
-    Vec3 centre = centreOf(model);
-    float radius = boundingRadius(model);
+std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
     std::uint32_t list = 0, count = 0;
     for (std::uint32_t i = 0; i < lamps_.size(); ++i)
         if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
     return list | count;
 }
 
-void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
-    order_.clear();
-    for (std::size_t i = 0; i < scene.items.size(); ++i)
-        order_.push_back({view.project(centreOf(scene.items[i].model)).z, i});
-    // Near shapes first, so the depth test spares the shading of what they hide.
-    std::sort(order_.begin(), order_.end());
-    instances_.clear();
-    batches_.clear();
-    lampLists_.clear();
-    for (const DrawItem& item : scene.items)
-        lampLists_.push_back(lampsReaching(item.model));
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape)
-        for (bool lit : {true, false}) {
+void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
+                                  bool casters) {
+    out.clear();
+    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+        // Planes lie flat under everything, so they cast no shadow worth a pass.
+        if (casters && shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
+        for (int split = casters ? 1 : 0; split < 2; ++split) {
+            bool lit = split == 0;
             // Planes are seen from both sides; a mirrored shape turns its faces inside out.
             Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane),
                         lit};
             for (const auto& [depth, index] : order_) {
                 const DrawItem& item = scene.items[index];
-                if (static_cast<std::size_t>(item.shape) != shape || (lampLists_[index] != 0) != lit)
-                    continue;
+                if (static_cast<std::size_t>(item.shape) != shape) continue;
+                if (!casters && (lampLists_[index] != 0) != lit) continue;
+                if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 Instance in;
                 std::copy(item.model.m.begin(), item.model.m.end(), in.model);
                 for (int c = 0; c < 3; ++c)
@@ -281,8 +289,28 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
                 instances_.push_back(in);
                 ++batch.count;
             }
-            if (batch.count) batches_.push_back(batch);
+            if (batch.count) out.push_back(batch);
         }
+    }
+}
+
+void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
+                           const Mat4* sunViewProjection) {
+    order_.clear();
+    bounds_.clear();
+    lampLists_.clear();
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const Mat4& model = scene.items[i].model;
+        order_.push_back({view.project(centreOf(model)).z, i});
+        bounds_.push_back({centreOf(model), boundingRadius(model)});
+        lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
+    }
+    // Near shapes first, so the depth test spares the shading of what they hide.
+    std::sort(order_.begin(), order_.end());
+    instances_.clear();
+    appendBatches(batches_, scene, viewProjection, false);
+    casters_.clear();
+    if (sunViewProjection) appendBatches(casters_, scene, *sunViewProjection, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -292,8 +320,6 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
-        // Planes lie flat under everything, so they cast no shadow worth a pass.
-        if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         if (!casters) glUseProgram(lit_[b.lamps]);
         if (!casters && b.cull)
@@ -342,12 +368,14 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         return length(a->position - view.focus) < length(b->position - view.focus);
     });
     if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
-    upload(scene, view.view);
 
     // The shadow map covers a box around the focus, seen from the sun.
     constexpr float kShadowReach = 40;
     Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
     Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    Mat4 viewProjection = view.projection * view.view;
+    // Each pass draws only what lies in its view: the camera's, or the sun's box for the shadow map.
+    upload(scene, view.view, viewProjection, scene.shadows ? &sunViewProjection : nullptr);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -361,12 +389,11 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depth_);
         setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawBatches(batches_, true);
+        drawBatches(casters_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    Mat4 viewProjection = view.projection * view.view;
     glViewport(0, 0, view.width, view.height);
     glClearColor(0.55f, 0.68f, 0.82f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -61,11 +61,15 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// Fills the instance buffer with every shape, near to far, in one batch per mesh.
-    void upload(const FrameScene& scene, const Mat4& view);
+    /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
+    /// given the sun's view, with those in the shadow map's box for the shadow pass.
+    void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
+                const Mat4* sunViewProjection);
+    /// `casters`: batches for the shadow pass, which leaves out what casts no shadow.
+    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum, bool casters);
     /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
-    std::uint32_t lampsReaching(const Mat4& model) const;
-    /// `casters`: the shadow pass, which leaves out what casts no shadow.
+    std::uint32_t lampsReaching(Vec3 centre, float radius) const;
+    /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program.
     void drawBatches(const std::vector<Batch>& batches, bool casters);
 
     /// The lit program without lamps and with them.
@@ -81,7 +85,9 @@ private:
     /// Each draw item's lamps, as `lampsReaching` gives them.
     std::vector<std::uint32_t> lampLists_;
     std::vector<Instance> instances_;
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_, casters_;
+    /// Each draw item's bounding sphere: centre and radius.
+    std::vector<std::pair<Vec3, float>> bounds_;
 };
 
 }  // namespace tarmac::frontend

@@ -158,6 +158,22 @@ TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
     EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
 }
 
+TEST_F(WindowTest, AShapeReachingIntoViewShowsAndOneOutOfViewStillCastsItsShadow) {
+    // The sun shines from the left, as the camera sees it. A long bar whose middle lies off the left edge
+    // reaches into the picture; a raised slab wholly out of view to the left throws its shadow into it.
+    stage({50, 90, 0});
+    scene.shape(scene.add("Bar", {-23, 0.5f, 0}), MeshShape::Box, {10, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    Picture bare = render();
+    ScreenRect edge = test::uiRegion(bare, {{0, 0.5f}, {40, 0}, {80, 80}});
+    EXPECT_GT(test::pixelsOfColour(bare, {0.9f, 0.1f, 0.1f, 1}, edge), 1000) << "the bar's near end shows";
+
+    scene.shape(scene.add("Slab", {-24, 10, 8}), MeshShape::Box, {6, 1, 6}, {0.1f, 0.2f, 0.9f, 1});
+    Picture shaded = render();
+    EXPECT_LT(test::pixelsOfColour(shaded, {0.1f, 0.2f, 0.9f, 1}, test::whole(shaded)), 20) << "out of view";
+    ScreenRect below = test::uiRegion(shaded, {{0.19f, 0.5f}, {0, 135}, {80, 80}});
+    EXPECT_LT(test::brightness(shaded, below), test::brightness(bare, below) - 0.2f) << "the slab's shadow";
+}
+
 TEST_F(WindowTest, EachLampLightsWhatItReachesAndNothingElse) {
     // A floor far larger than the lamps' reach, centred well beyond it, lit by a red lamp on one side and a
     // green one on the other: each lights its own patch of the same shape, and the middle stays dark.
