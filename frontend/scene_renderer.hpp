@@ -1,7 +1,9 @@
 #pragma once
 /// Draws a frame's shapes with OpenGL 3.3: flat colours lit by a sun, with its shadows from a shadow map at
 /// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape,
-/// and the lamps are shaded in the same pass as the sun: software OpenGL pays for every pass over a pixel.
+/// back faces of closed shapes culled and what lies out of a pass's view left out; the lamps are shaded in
+/// the same pass as the sun, each shape looping over the lamps that reach it: software OpenGL pays for every
+/// pass over a pixel.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,7 @@ struct ViewSetup {
 
 class SceneRenderer {
 public:
+    /// The lit shader's lamp arrays hold this many; a shape's lamp list packs each index in 3 bits.
     static constexpr int kMaxLights = 8;
     static constexpr int kShadowSize = 1024;
 
