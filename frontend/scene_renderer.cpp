@@ -285,7 +285,8 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                 in.color[2] = item.color.b;
                 in.color[3] = item.color.a;
                 in.lamps = lampLists_[index];
-                if (mirrored(item.model)) batch.cull = false;
+                // A see-through shape shows its far side through its near one.
+                if (mirrored(item.model) || item.color.a < 1) batch.cull = false;
                 instances_.push_back(in);
                 ++batch.count;
             }
@@ -425,6 +426,9 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
+    // The meshes wind counter-clockwise seen from outside by the right-hand rule; the scene's axes are
+    // left-handed (x right, y up, z ahead), so on screen a face towards the eye winds clockwise.
+    glFrontFace(GL_CW);
     glUseProgram(lit_[1]);
     glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
     glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
@@ -432,6 +436,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     drawBatches(batches_, false);
     glUseProgram(0);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
 }
 

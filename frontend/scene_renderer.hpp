@@ -55,7 +55,7 @@ private:
         std::size_t shape;
         std::size_t first;
         GLsizei count;
-        /// Back faces may be culled: a closed shape, none of it mirrored.
+        /// Back faces may be culled: a closed shape, none of it mirrored or see-through.
         bool cull;
         /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
         bool lamps;

@@ -88,6 +88,15 @@ TEST_F(WindowTest, ABoxShowsInItsMaterialColourAndADisabledOneDoesNot) {
     EXPECT_GT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 500);
 }
 
+TEST_F(WindowTest, TheSunlitTopOfABoxShows) {
+    // Seen from above with the sun overhead, a box's top is bright: drawn from its inside faces it would not
+    // be.
+    stage({90, 0, 0});
+    scene.shape(scene.add("Block", {0, 0.5f, 0}), MeshShape::Box, {4, 1, 4}, {0.9f, 0.9f, 0.9f, 1});
+    Picture p = render();
+    EXPECT_GT(test::brightness(p, test::uiRegion(p, {{0.5f, 0.5f}, {0, 0}, {40, 40}})), 0.7f);
+}
+
 TEST_F(WindowTest, MediumGraphicsCastShadowsAndLowGraphicsDoNot) {
     // The sun shines from the left, so the shadow falls beside the block as the camera sees it.
     stage({50, 90, 0});
