@@ -1,8 +1,8 @@
 // Window frame time at 720p: a city drive built in code (a chased car, traffic, buildings, lights and the
 // driving interface) drawn at medium and at low graphics, and shipped scenes with physics (the garage, a
-// highway run, a city, a career race) with the car driven, against the window's fixed cost of a frame (an
-// empty scene) measured in the same run. Needs a display: run it under `xvfb-run -a -s "-screen 0
-// 1280x720x24"` for Mesa's software OpenGL.
+// highway run, a city, a career race, the stunt city, a drift level) with the car driven, against the
+// window's fixed cost of a frame (an empty scene) measured in the same run. Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's software OpenGL.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -114,6 +114,12 @@ void BM_ShippedCity(benchmark::State& state) {
 void BM_ShippedCareerRace(benchmark::State& state) {
     runShipped(state, SceneSet::CityCareer, 9);
 }
+void BM_ShippedStuntCity(benchmark::State& state) {
+    runShipped(state, SceneSet::OpenWorld, 5);
+}
+void BM_ShippedDriftLevel(benchmark::State& state) {
+    runShipped(state, SceneSet::CityCareer, 7);
+}
 
 // Wall-clock time: the drawing happens in the driver's threads as much as in this one.
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
@@ -123,6 +129,8 @@ BENCHMARK(BM_ShippedGarage)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealT
 BENCHMARK(BM_ShippedHighwayEasy)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ShippedCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ShippedCareerRace)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedStuntCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedDriftLevel)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 

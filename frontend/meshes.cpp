@@ -35,12 +35,13 @@ std::vector<Vertex> cylinder() {
         Vec3 r0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, r1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
         Vec3 top{0, 0.5f, 0}, bottom{0, -0.5f, 0};
         Vec3 n0 = normalized(r0), n1 = normalized(r1);
+        // Counter-clockwise seen from outside, as every closed mesh here.
         for (auto [p, n] : {std::pair{r0 + bottom, n0},
+                            {r1 + top, n1},
                             {r1 + bottom, n1},
-                            {r1 + top, n1},
                             {r0 + bottom, n0},
-                            {r1 + top, n1},
-                            {r0 + top, n0}})
+                            {r0 + top, n0},
+                            {r1 + top, n1}})
             out.push_back({p, n});
         for (Vec3 p : {top, r1 + top, r0 + top})
             out.push_back({p, {0, 1, 0}});

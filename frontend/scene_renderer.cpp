@@ -16,16 +16,25 @@ namespace {
     "layout(location = 1) in vec3 aNormal;\n"   \
     "layout(location = 2) in mat4 iModel;\n"    \
     "layout(location = 6) in mat3 iNormal;\n"   \
-    "layout(location = 9) in vec4 iColor;\n"
+    "layout(location = 9) in vec4 iColor;\n"    \
+    "layout(location = 10) in uint iLamps;\n"
 
-constexpr const char* kLitVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+constexpr const char* kLitVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
 out vec3 vNormal;
 out vec4 vSun;
 out vec4 vColor;
+#if LAMPS
+out vec3 vWorld;
+flat out uint vLamps;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+#if LAMPS
+    vLamps = iLamps;
+    vWorld = world.xyz;
+#endif
     vNormal = iNormal * aNormal;
     vSun = uSunViewProjection * world;
     vColor = iColor;
@@ -33,7 +42,10 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+// The sun, with its shadow, and the lamps in one pass: each fragment is rasterised and shaded once however
+// many lamps shine on it, which is what software OpenGL spends its time on. Built twice, with LAMPS 0 for
+// the shapes no lamp reaches, which then pay for no lamp inputs at all.
+constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
@@ -42,6 +54,14 @@ uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+#if LAMPS
+in vec3 vWorld;
+// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
+flat in uint vLamps;
+uniform vec4 uLampPosition[8];    // xyz, 1 / range
+uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
+uniform vec3 uLampDirection[8];
+#endif
 out vec4 fragColor;
 float sunShadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -50,63 +70,46 @@ float sunShadow(vec3 n) {
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0));
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#if LAMPS
+vec3 lamp(int i, vec3 n) {
+    vec3 toLight = uLampPosition[i].xyz - vWorld;
+    float square = max(dot(toLight, toLight), 1e-8);
+    float inverse = inversesqrt(square);
+    vec3 l = toLight * inverse;
+    float fall = clamp(1.0 - square * inverse * uLampPosition[i].w, 0.0, 1.0);
+    float cosine = uLampRadiance[i].w;
+    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;
+    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
+}
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y);
     light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
+#if LAMPS
+    uint count = vLamps & 15u;
+    for (uint k = 0u; k < count; ++k)
+        light += lamp(int((vLamps >> (4u + 3u * k)) & 7u), n);
+#endif
     fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
-constexpr const char* kLampVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
-    vColor = iColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// One lamp's light, added on top of the lit scene.
-constexpr const char* kLampFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uLampPosition;    // xyz, range
-uniform vec4 uLampRadiance;    // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLampDirection;
-out vec4 fragColor;
-void main() {
-    vec3 toLight = uLampPosition.xyz - vWorld;
-    float dist = length(toLight);
-    vec3 l = toLight / max(dist, 1e-4);
-    float fall = clamp(1.0 - dist / max(uLampPosition.w, 1e-4), 0.0, 1.0);
-    float cone = 1.0;
-    if (uLampRadiance.w > -1.5) cone = smoothstep(uLampRadiance.w, uLampRadiance.w + 0.1, dot(-l, uLampDirection));
-    vec3 light = uLampRadiance.rgb * max(dot(normalize(vNormal), l), 0.0) * fall * fall * cone;
-    fragColor = vec4(vColor.rgb * light * vColor.a, 0.0);
-}
-)";
-
-constexpr const char* kDepthVertex = "#version 330 core\n" TARMAC_INSTANCE_INPUTS R"(
+constexpr const char* kDepthVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
 #undef TARMAC_INSTANCE_INPUTS
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {"#version 330 core\n", defines, source};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -120,9 +123,9 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+GLuint link(const char* vertex, const char* fragment, const char* defines, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, defines, error) : 0;
     if (!fs) {
         if (vs) glDeleteShader(vs);
         return 0;
@@ -163,37 +166,26 @@ float boundingRadius(const Mat4& m) {
     return 0.5f * std::sqrt(sum);
 }
 
+bool mirrored(const Mat4& m) {
+    Vec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+        z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+    return dot(cross(x, y), z) < 0;
+}
+
 Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
-/// The pixels a lamp's reach can cover: the box about its sphere, projected; all of them when the box reaches
-/// behind the eye. False when it is off screen.
-bool screenBounds(const LightItem& lamp, const Mat4& viewProjection, int width, int height, GLint box[4]) {
-    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p =
-            lamp.position + Vec3{corner & 1 ? lamp.range : -lamp.range, corner & 2 ? lamp.range : -lamp.range,
-                                 corner & 4 ? lamp.range : -lamp.range};
-        float w = 0;
-        Vec3 ndc = viewProjection.project(p, &w);
-        if (w <= 0.1f) {
-            x0 = y0 = -1;
-            x1 = y1 = 1;
-            break;
+/// False when the sphere lies wholly outside one of the six clip planes of `viewProjection`.
+bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
+    const Mat4& m = viewProjection;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            Vec3 normal{m.at(3, 0) + side * m.at(axis, 0), m.at(3, 1) + side * m.at(axis, 1),
+                        m.at(3, 2) + side * m.at(axis, 2)};
+            if (dot(normal, centre) + m.at(3, 3) + side * m.at(axis, 3) < -radius * length(normal))
+                return false;
         }
-        x0 = std::min(x0, ndc.x), x1 = std::max(x1, ndc.x);
-        y0 = std::min(y0, ndc.y), y1 = std::max(y1, ndc.y);
-    }
-    x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
-    if (x0 >= x1 || y0 >= y1) return false;
-    auto px = [](float ndc, int size) {
-        return static_cast<GLint>((ndc + 1) / 2 * static_cast<float>(size));
-    };
-    box[0] = px(x0, width);
-    box[1] = px(y0, height);
-    box[2] = std::max(1, px(x1, width) - box[0] + 1);
-    box[3] = std::max(1, px(y1, height) - box[1] + 1);
     return true;
 }
 
@@ -207,16 +199,17 @@ SceneRenderer::~SceneRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {lit_, depth_, lamp_})
+    for (GLuint p : {lit_[0], lit_[1], depth_})
         if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    lit_ = link(kLitVertex, kLitFragment, error);
-    if (lit_) depth_ = link(kDepthVertex, kDepthFragment, error);
-    if (depth_) lamp_ = link(kLampVertex, kLampFragment, error);
-    if (!lamp_) return false;
-    lampUniforms_ = {loc(lamp_, "uLampPosition"), loc(lamp_, "uLampRadiance"), loc(lamp_, "uLampDirection")};
+    lit_[0] = link(kLitVertex, kLitFragment, "#define LAMPS 0\n", error);
+    if (lit_[0]) lit_[1] = link(kLitVertex, kLitFragment, "#define LAMPS 1\n", error);
+    if (lit_[1]) depth_ = link(kDepthVertex, kDepthFragment, "", error);
+    if (!depth_) return false;
+    lampUniforms_ = {loc(lit_[1], "uLampPosition"), loc(lit_[1], "uLampRadiance"),
+                     loc(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<Vertex> vertices = unitMesh(shape);
@@ -258,42 +251,67 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
-void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp) {
+std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
+    std::uint32_t list = 0, count = 0;
+    for (std::uint32_t i = 0; i < lamps_.size(); ++i)
+        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
+    return list | count;
+}
+
+void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
+                                  bool casters) {
     out.clear();
     for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        Batch batch{shape, instances_.size(), 0};
-        for (const auto& [depth, index] : order_) {
-            const DrawItem& item = scene.items[index];
-            if (static_cast<std::size_t>(item.shape) != shape) continue;
-            if (lamp &&
-                length(centreOf(item.model) - lamp->position) >= lamp->range + boundingRadius(item.model))
-                continue;
-            Instance in;
-            std::copy(item.model.m.begin(), item.model.m.end(), in.model);
-            for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r)
-                    in.normal[c * 3 + r] = item.normal.at(r, c);
-            in.color[0] = item.color.r;
-            in.color[1] = item.color.g;
-            in.color[2] = item.color.b;
-            in.color[3] = item.color.a;
-            instances_.push_back(in);
-            ++batch.count;
+        // Planes lie flat under everything, so they cast no shadow worth a pass.
+        if (casters && shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
+        for (int split = casters ? 1 : 0; split < 2; ++split) {
+            bool lit = split == 0;
+            // Planes are seen from both sides; a mirrored shape turns its faces inside out.
+            Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane),
+                        lit};
+            for (const auto& [depth, index] : order_) {
+                const DrawItem& item = scene.items[index];
+                if (static_cast<std::size_t>(item.shape) != shape) continue;
+                if (!casters && (lampLists_[index] != 0) != lit) continue;
+                if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
+                Instance in;
+                std::copy(item.model.m.begin(), item.model.m.end(), in.model);
+                for (int c = 0; c < 3; ++c)
+                    for (int r = 0; r < 3; ++r)
+                        in.normal[c * 3 + r] = item.normal.at(r, c);
+                in.color[0] = item.color.r;
+                in.color[1] = item.color.g;
+                in.color[2] = item.color.b;
+                in.color[3] = item.color.a;
+                in.lamps = lampLists_[index];
+                // A see-through shape shows its far side through its near one.
+                if (mirrored(item.model) || item.color.a < 1) batch.cull = false;
+                instances_.push_back(in);
+                ++batch.count;
+            }
+            if (batch.count) out.push_back(batch);
         }
-        if (batch.count) out.push_back(batch);
     }
 }
 
-void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
+void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
+                           const Mat4* sunViewProjection) {
     order_.clear();
-    for (std::size_t i = 0; i < scene.items.size(); ++i)
-        order_.push_back({view.project(centreOf(scene.items[i].model)).z, i});
+    bounds_.clear();
+    lampLists_.clear();
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const Mat4& model = scene.items[i].model;
+        order_.push_back({view.project(centreOf(model)).z, i});
+        bounds_.push_back({centreOf(model), boundingRadius(model)});
+        lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
+    }
     // Near shapes first, so the depth test spares the shading of what they hide.
     std::sort(order_.begin(), order_.end());
     instances_.clear();
-    appendBatches(main_, scene, nullptr);
-    for (std::size_t i = 0; i < lamps_.size(); ++i)
-        appendBatches(lampBatches_[i], scene, lamps_[i]);
+    appendBatches(batches_, scene, viewProjection, false);
+    casters_.clear();
+    if (sunViewProjection) appendBatches(casters_, scene, *sunViewProjection, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -303,8 +321,12 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view) {
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
-        // Planes lie flat under everything, so they cast no shadow worth a pass.
-        if (casters && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
+        if (!casters) glUseProgram(lit_[b.lamps]);
+        if (!casters && b.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(meshes_[b.shape].vao);
         std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
@@ -318,6 +340,10 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         for (GLuint c = 0; c < 3; ++c)
             attribute(6 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
         attribute(9, 4, offsetof(Instance, color));
+        glEnableVertexAttribArray(10);
+        glVertexAttribIPointer(10, 1, GL_UNSIGNED_INT, sizeof(Instance),
+                               reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
+        glVertexAttribDivisor(10, 1);
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
     }
     glBindVertexArray(0);
@@ -343,12 +369,14 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         return length(a->position - view.focus) < length(b->position - view.focus);
     });
     if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
-    upload(scene, view.view);
 
     // The shadow map covers a box around the focus, seen from the sun.
     constexpr float kShadowReach = 40;
     Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
     Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    Mat4 viewProjection = view.projection * view.view;
+    // Each pass draws only what lies in its view: the camera's, or the sun's box for the shadow map.
+    upload(scene, view.view, viewProjection, scene.shadows ? &sunViewProjection : nullptr);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -362,53 +390,53 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(depth_);
         setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawBatches(main_, true);
+        drawBatches(casters_, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    Mat4 viewProjection = view.projection * view.view;
     glViewport(0, 0, view.width, view.height);
     glClearColor(0.55f, 0.68f, 0.82f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(lit_);
-    setMatrix(loc(lit_, "uViewProjection"), viewProjection);
-    setMatrix(loc(lit_, "uSunViewProjection"), sunViewProjection);
-    glUniform3f(loc(lit_, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-    glUniform3f(loc(lit_, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
-    glUniform3f(loc(lit_, "uAmbient"), 0.38f, 0.40f, 0.45f);
-    glUniform1i(loc(lit_, "uShadows"), scene.shadows ? 1 : 0);
+    for (GLuint lit : lit_) {
+        glUseProgram(lit);
+        setMatrix(loc(lit, "uViewProjection"), viewProjection);
+        setMatrix(loc(lit, "uSunViewProjection"), sunViewProjection);
+        glUniform3f(loc(lit, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
+        glUniform3f(loc(lit, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
+        glUniform3f(loc(lit, "uAmbient"), 0.38f, 0.40f, 0.45f);
+        glUniform1i(loc(lit, "uShadows"), scene.shadows ? 1 : 0);
+        glUniform1i(loc(lit, "uShadowMap"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(loc(lit_, "uShadowMap"), 0);
-    drawBatches(main_, false);
-
-    // Each lamp adds its light to the surfaces already drawn, inside the part of the screen it can reach.
-    glUseProgram(lamp_);
-    setMatrix(loc(lamp_, "uViewProjection"), viewProjection);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_SCISSOR_TEST);
+    std::array<float, 4 * kMaxLights> positions{}, radiances{};
+    std::array<float, 3 * kMaxLights> directions{};
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
         const LightItem& l = *lamps_[i];
-        GLint box[4];
-        if (lampBatches_[i].empty() || !screenBounds(l, viewProjection, view.width, view.height, box))
-            continue;
-        glScissor(box[0], box[1], box[2], box[3]);
-        glUniform4f(lampUniforms_.position, l.position.x, l.position.y, l.position.z, l.range);
         // Spots light a cone of about 60 degrees about their forward axis.
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
-        glUniform4f(lampUniforms_.radiance, l.radiance.x, l.radiance.y, l.radiance.z, cone);
         Vec3 d = normalized(l.direction);
-        glUniform3f(lampUniforms_.direction, d.x, d.y, d.z);
-        drawBatches(lampBatches_[i], false);
+        std::array<float, 4> position{l.position.x, l.position.y, l.position.z, 1 / l.range};
+        std::array<float, 4> radiance{l.radiance.x, l.radiance.y, l.radiance.z, cone};
+        std::array<float, 3> direction{d.x, d.y, d.z};
+        std::copy(position.begin(), position.end(), positions.begin() + 4 * i);
+        std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
+        std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The meshes wind counter-clockwise seen from outside by the right-hand rule; the scene's axes are
+    // left-handed (x right, y up, z ahead), so on screen a face towards the eye winds clockwise.
+    glFrontFace(GL_CW);
+    glUseProgram(lit_[1]);
+    glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
+    glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
+    glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());
+    drawBatches(batches_, false);
     glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 /// Draws a frame's shapes with OpenGL 3.3: flat colours lit by a sun, with its shadows from a shadow map at
-/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape;
-/// each lamp adds its light in a pass of its own over the shapes it reaches, cut to its part of the screen,
-/// so software OpenGL shades lamp light only where a lamp can shine.
+/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape,
+/// back faces of closed shapes culled and what lies out of a pass's view left out; the lamps are shaded in
+/// the same pass as the sun, each shape looping over the lamps that reach it: software OpenGL pays for every
+/// pass over a pixel.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct ViewSetup {
 
 class SceneRenderer {
 public:
+    /// The lit shader's lamp arrays hold this many; a shape's lamp list packs each index in 3 bits.
     static constexpr int kMaxLights = 8;
     static constexpr int kShadowSize = 1024;
 
@@ -44,24 +47,37 @@ private:
         float model[16];
         float normal[9];
         float color[4];
+        /// The lamps that reach the shape, packed as the lit shader reads them.
+        std::uint32_t lamps;
     };
     /// A run of instances of one shape in the instance buffer.
     struct Batch {
         std::size_t shape;
         std::size_t first;
         GLsizei count;
+        /// Back faces may be culled: a closed shape, none of it mirrored or see-through.
+        bool cull;
+        /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
+        bool lamps;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// Fills the instance buffer: every shape near to far for the main passes, then each lamp's reach.
-    void upload(const FrameScene& scene, const Mat4& view);
-    /// `casters`: the shadow pass, which leaves out what casts no shadow.
+    /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
+    /// given the sun's view, with those in the shadow map's box for the shadow pass.
+    void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
+                const Mat4* sunViewProjection);
+    /// `casters`: batches for the shadow pass, which leaves out what casts no shadow.
+    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum, bool casters);
+    /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
+    std::uint32_t lampsReaching(Vec3 centre, float radius) const;
+    /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program.
     void drawBatches(const std::vector<Batch>& batches, bool casters);
-    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const LightItem* lamp);
 
-    GLuint lit_ = 0, depth_ = 0, lamp_ = 0;
+    /// The lit program without lamps and with them.
+    std::array<GLuint, 2> lit_{};
+    GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint instanceVbo_ = 0;
     std::array<Mesh, 4> meshes_{};
@@ -69,9 +85,12 @@ private:
     std::vector<const LightItem*> lamps_;
     /// Draw items by their depth in view, nearest first.
     std::vector<std::pair<float, std::size_t>> order_;
+    /// Each draw item's lamps, as `lampsReaching` gives them.
+    std::vector<std::uint32_t> lampLists_;
     std::vector<Instance> instances_;
-    std::vector<Batch> main_;
-    std::array<std::vector<Batch>, kMaxLights> lampBatches_;
+    std::vector<Batch> batches_, casters_;
+    /// Each draw item's bounding sphere: centre and radius.
+    std::vector<std::pair<Vec3, float>> bounds_;
 };
 
 }  // namespace tarmac::frontend

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "built_scene.hpp"
 #include "drive_scene.hpp"
@@ -87,6 +88,15 @@ TEST_F(WindowTest, ABoxShowsInItsMaterialColourAndADisabledOneDoesNot) {
     EXPECT_GT(test::pixelsOfColour(p, {0.1f, 0.2f, 0.9f, 1}, test::whole(p)), 500);
 }
 
+TEST_F(WindowTest, TheSunlitTopOfABoxShows) {
+    // Seen from above with the sun overhead, a box's top is bright: drawn from its inside faces it would not
+    // be.
+    stage({90, 0, 0});
+    scene.shape(scene.add("Block", {0, 0.5f, 0}), MeshShape::Box, {4, 1, 4}, {0.9f, 0.9f, 0.9f, 1});
+    Picture p = render();
+    EXPECT_GT(test::brightness(p, test::uiRegion(p, {{0.5f, 0.5f}, {0, 0}, {40, 40}})), 0.7f);
+}
+
 TEST_F(WindowTest, MediumGraphicsCastShadowsAndLowGraphicsDoNot) {
     // The sun shines from the left, so the shadow falls beside the block as the camera sees it.
     stage({50, 90, 0});
@@ -155,6 +165,48 @@ TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
     ASSERT_TRUE(glow);
     EXPECT_GT(glow->r, glow->g + 0.3f) << "the glow is the light's red";
     EXPECT_FALSE(test::dominantColour(dark, middle)) << "switched off, the floor stays grey";
+}
+
+TEST_F(WindowTest, AShapeReachingIntoViewShowsAndOneOutOfViewStillCastsItsShadow) {
+    // The sun shines from the left, as the camera sees it. A long bar whose middle lies off the left edge
+    // reaches into the picture; a raised slab wholly out of view to the left throws its shadow into it.
+    stage({50, 90, 0});
+    scene.shape(scene.add("Bar", {-23, 0.5f, 0}), MeshShape::Box, {10, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    Picture bare = render();
+    ScreenRect edge = test::uiRegion(bare, {{0, 0.5f}, {40, 0}, {80, 80}});
+    EXPECT_GT(test::pixelsOfColour(bare, {0.9f, 0.1f, 0.1f, 1}, edge), 1000) << "the bar's near end shows";
+
+    scene.shape(scene.add("Slab", {-24, 10, 8}), MeshShape::Box, {6, 1, 6}, {0.1f, 0.2f, 0.9f, 1});
+    Picture shaded = render();
+    EXPECT_LT(test::pixelsOfColour(shaded, {0.1f, 0.2f, 0.9f, 1}, test::whole(shaded)), 20) << "out of view";
+    ScreenRect below = test::uiRegion(shaded, {{0.19f, 0.5f}, {0, 135}, {80, 80}});
+    EXPECT_LT(test::brightness(shaded, below), test::brightness(bare, below) - 0.2f) << "the slab's shadow";
+}
+
+TEST_F(WindowTest, EachLampLightsWhatItReachesAndNothingElse) {
+    // A floor far larger than the lamps' reach, centred well beyond it, lit by a red lamp on one side and a
+    // green one on the other: each lights its own patch of the same shape, and the middle stays dark.
+    scene.shape(scene.add("Floor", {0, 0, 90}), MeshShape::Plane, {200, 1, 200}, {0.8f, 0.8f, 0.8f, 1});
+    scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
+    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
+    sun.type = Light::Type::Sun;
+    sun.intensity = 0;
+    for (auto [name, x, colour] :
+         {std::tuple{"Red", -7.0f, Color{1, 0, 0, 1}}, {"Green", 7.0f, Color{0, 1, 0, 1}}}) {
+        Light& lamp = scene.part<Light>(scene.add(name, {x, 2, 0}));
+        lamp.color = colour;
+        lamp.range = 6;
+        lamp.intensity = 3;
+    }
+    Picture p = render();
+    auto glow = [&](float x) {
+        return test::dominantColour(p, test::uiRegion(p, {{0.5f, 0.5f}, {x, 0}, {60, 60}}));
+    };
+    auto left = glow(-240), right = glow(240);
+    ASSERT_TRUE(left && right);
+    EXPECT_GT(left->r, left->g + 0.3f) << "the red lamp lights the floor on its side";
+    EXPECT_GT(right->g, right->r + 0.3f) << "the green lamp lights the floor on its side";
+    EXPECT_FALSE(glow(0)) << "between the lamps, beyond both, the floor is unlit";
 }
 
 TEST_F(WindowTest, TheDriveShowsTheChasedCarAndItsDrivingButtons) {
