@@ -1,7 +1,8 @@
 // Window frame time at 720p: a city drive built in code (a chased car, traffic, buildings, lights and the
 // driving interface) drawn at medium and at low graphics, and shipped scenes with physics (the garage, a
-// highway run, a city, a career race, the stunt city, a drift level) with the car driven, against the
-// window's fixed cost of a frame (an empty scene) measured in the same run. Needs a display: run it under
+// highway run, a city, a career race, the stunt city, a drift level) with the car driven, the heaviest also
+// with the scene drawn at a render scale below 1 and stretched to the window, against the window's fixed cost
+// of a frame (an empty scene) measured in the same run. Needs a display: run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's software OpenGL.
 #include <benchmark/benchmark.h>
 
@@ -67,8 +68,12 @@ void BM_CityDriveMedium(benchmark::State& state) {
 void BM_CityDriveLow(benchmark::State& state) {
     run(state, [](test::BuiltScene& s) { test::cityDrive(s, true); });
 }
-/// A shipped scene, reached as a player would not need to: loaded straight from its list, car driven ahead.
-void runShipped(benchmark::State& state, SceneSet set, SceneIndex index) {
+/// The render scale the heavy shipped scenes are also measured at.
+constexpr const char* kScaled = "0.6";
+
+/// A shipped scene, reached as a player would not need to: loaded straight from its list, car driven ahead,
+/// drawn at the given render scale.
+void runShipped(benchmark::State& state, SceneSet set, SceneIndex index, const char* scale = "1") {
     frontend::GameWindow* w = window();
     if (!w) {
         state.SkipWithError("no display");
@@ -87,6 +92,7 @@ void runShipped(benchmark::State& state, SceneSet set, SceneIndex index) {
     }
     attachPhysics(*launch);
     Engine& engine = launch->engine();
+    engine.settings().set("render.scale", scale);
     w->attach(engine);
     engine.frame(1.0 / 60);
     engine.loadScene(set, index);
@@ -117,6 +123,15 @@ void BM_ShippedCareerRace(benchmark::State& state) {
 void BM_ShippedStuntCity(benchmark::State& state) {
     runShipped(state, SceneSet::OpenWorld, 5);
 }
+void BM_ShippedCityScaled(benchmark::State& state) {
+    runShipped(state, SceneSet::CityCareer, 1, kScaled);
+}
+void BM_ShippedCareerRaceScaled(benchmark::State& state) {
+    runShipped(state, SceneSet::CityCareer, 9, kScaled);
+}
+void BM_ShippedStuntCityScaled(benchmark::State& state) {
+    runShipped(state, SceneSet::OpenWorld, 5, kScaled);
+}
 void BM_ShippedDriftLevel(benchmark::State& state) {
     runShipped(state, SceneSet::CityCareer, 7);
 }
@@ -131,6 +146,9 @@ BENCHMARK(BM_ShippedCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTim
 BENCHMARK(BM_ShippedCareerRace)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ShippedStuntCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_ShippedDriftLevel)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedCityScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedCareerRaceScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_ShippedStuntCityScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 

@@ -68,6 +68,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->options_ = std::move(options);
+    w->scripted_ = !w->options_.interactive;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -127,6 +128,12 @@ void GameWindow::attach(Engine& engine) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
     audio_->setMasterVolume(settingNumber(engine, "audio.volume", 1.0f));
+    std::string error;
+    if (!parseRenderScale(engine.setting("render.scale"), scaleChoice_, error)) {
+        SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
+        scaleChoice_ = {};
+    }
+    scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
     soundCursor_ = 0;
     loops_.clear();
 }
@@ -142,7 +149,9 @@ void GameWindow::run(Engine& engine) {
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        auto waiting = Clock::now();
         std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
+        idle_ = std::chrono::duration<double>(Clock::now() - waiting).count();
     }
 }
 
@@ -363,6 +372,15 @@ void GameWindow::takeScreenshots(int width, int height) {
             r.saved = writePng(r.path, width, height, lastPixels_, r.error);
 }
 
+void GameWindow::adaptScale() {
+    if (!scaleChoice_.automatic || scripted_) return;
+    // The frame counts as done when the driver has drawn it, not when the display takes it at its refresh.
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    double busy = std::chrono::duration<double>(now - lastShown_).count() - idle_;
+    scale_ = autoScale_.frame(busy);
+}
+
 bool GameWindow::finish(std::ostream& errors) {
     bool ok = true;
     for (ScreenshotRequest& r : options_.screenshots) {
@@ -402,19 +420,23 @@ void GameWindow::frameDone(Engine& engine) {
     view.focus = pose.focus;
     view.width = w;
     view.height = h;
+    view.scale = scale_;
     renderer_->draw(scene_, view);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
-    inspector_.draw(engine, audio_->masterVolume());
+    inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     ++framesDrawn_;
     takeScreenshots(w, h);
+    adaptScale();
     SDL_GL_SwapWindow(window_);
+    lastShown_ = std::chrono::steady_clock::now();
+    idle_ = 0;
 }
 
 }  // namespace tarmac::frontend

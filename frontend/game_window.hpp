@@ -16,6 +16,7 @@
 #include "frontend/camera_rig.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
+#include "frontend/render_scale.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
@@ -27,7 +28,9 @@ struct WindowOptions {
     int height = 720;
     /// Waits for the display's refresh (60 frames a second on most screens).
     bool vsync = true;
-    /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way.
+    /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way. A window
+    /// opened without them is scripted for good: an "auto" render scale stays at 1 there, for steady
+    /// pictures.
     bool interactive = true;
     std::vector<ScreenshotRequest> screenshots;
 };
@@ -48,6 +51,8 @@ public:
     void run(Engine& engine);
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
+    float renderScale() const { return scale_; }
 
     /// Lets the player's fingers, keys and pads drive the game, or keeps them out of a scripted run.
     void setInteractive(bool on) { options_.interactive = on; }
@@ -63,6 +68,8 @@ private:
     void feedInput(Engine& engine, Vec2 screen);
     void playSounds(Engine& engine);
     void takeScreenshots(int width, int height);
+    /// Feeds the frame's busy time to the automatic render scale, when it is on.
+    void adaptScale();
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -81,6 +88,14 @@ private:
     std::uint64_t framesDrawn_ = 0;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
     double lastDelta_ = 0;
+    bool scripted_ = false;
+    RenderScaleChoice scaleChoice_;
+    AutoRenderScale autoScale_;
+    float scale_ = 1;
+    /// When the last frame was shown, and how long the loop has waited since for the next one: the rest of
+    /// the time till this frame is shown is its busy time.
+    std::chrono::steady_clock::time_point lastShown_ = std::chrono::steady_clock::now();
+    double idle_ = 0;
     /// The trace read so far, for the sounds it records.
     std::size_t soundCursor_ = 0;
     std::unordered_map<std::uint64_t, Handle<SoundSource>> loops_;

@@ -91,7 +91,7 @@ void Inspector::handling(Engine& engine) {
     if (ImGui::SmallButton("reset")) physics->resetTuning();
 }
 
-void Inspector::draw(Engine& engine, float masterVolume) {
+void Inspector::draw(Engine& engine, const WindowFacts& window) {
     if (!shown_) return;
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({460, 600}, ImGuiCond_FirstUseEver);
@@ -103,7 +103,8 @@ void Inspector::draw(Engine& engine, float masterVolume) {
     ImGui::PlotLines("##times", times_.data(), static_cast<int>(times_.size()), static_cast<int>(next_),
                      nullptr, 0, 40, {0, 40});
     ImGui::Text("scene %s (%d)  objects %zu  volume %.0f%%", engine.scene().name.c_str(),
-                engine.scene().index, engine.world().objectCount(), masterVolume * 100);
+                engine.scene().index, engine.world().objectCount(), window.masterVolume * 100);
+    ImGui::Text("render scale %.2f%s", window.renderScale, window.autoScale ? " (auto)" : "");
     handling(engine);
     ImGui::Separator();
     ImGui::BeginChild("tree", {0, 260}, true);

@@ -8,13 +8,20 @@
 
 namespace tarmac::frontend {
 
+/// What the window reports of itself in the view.
+struct WindowFacts {
+    float masterVolume = 1;
+    float renderScale = 1;
+    bool autoScale = false;
+};
+
 class Inspector {
 public:
     void toggle() { shown_ = !shown_; }
     bool shown() const { return shown_; }
     /// Records one frame's real duration in seconds.
     void frameTime(double seconds);
-    void draw(Engine& engine, float masterVolume);
+    void draw(Engine& engine, const WindowFacts& window);
 
 private:
     void node(SceneObject& object);

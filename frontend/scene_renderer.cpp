@@ -199,6 +199,7 @@ SceneRenderer::~SceneRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    releaseTarget();
     for (GLuint p : {lit_[0], lit_[1], depth_})
         if (p) glDeleteProgram(p);
 }
@@ -349,6 +350,37 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
     glBindVertexArray(0);
 }
 
+void SceneRenderer::releaseTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.color) glDeleteTextures(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    target_ = {};
+}
+
+void SceneRenderer::bindTarget(int width, int height) {
+    if (target_.fbo && target_.width == width && target_.height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        return;
+    }
+    releaseTarget();
+    target_.width = width;
+    target_.height = height;
+    glGenTextures(1, &target_.color);
+    glBindTexture(GL_TEXTURE_2D, target_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &target_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+}
+
 void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     // The scene's sun, or a default one from above and behind the left shoulder.
     Vec3 sunDirection = normalized({0.35f, -1.0f, 0.45f});
@@ -395,7 +427,20 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    glViewport(0, 0, view.width, view.height);
+    // A scaled scene goes to the off-screen picture; a driver that cannot make one draws at full size.
+    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * view.scale)));
+    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * view.scale)));
+    bool scaled = view.scale < 1 && (width < view.width || height < view.height);
+    if (scaled) {
+        bindTarget(width, height);
+        scaled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        width = view.width;
+        height = view.height;
+    }
+    glViewport(0, 0, width, height);
     glClearColor(0.55f, 0.68f, 0.82f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
@@ -438,6 +483,12 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 }  // namespace tarmac::frontend

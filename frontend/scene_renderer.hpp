@@ -19,7 +19,11 @@ struct ViewSetup {
     Mat4 projection;
     /// Where the shadow map is centred: what the camera looks at.
     Vec3 focus;
+    /// The window's drawable size in pixels.
     int width = 0, height = 0;
+    /// Below 1 the scene is drawn into an off-screen picture this share of the window's size each way, then
+    /// stretched over the window with linear filtering.
+    float scale = 1;
 };
 
 class SceneRenderer {
@@ -35,6 +39,7 @@ public:
 
     /// Compiles the shaders and builds the meshes; false with a message when the driver refuses.
     bool init(std::string& error);
+    /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
 
 private:
@@ -60,6 +65,11 @@ private:
         /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
         bool lamps;
     };
+    /// The off-screen picture a scaled scene is drawn into: colour texture and depth, sized as last asked.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
     };
@@ -74,11 +84,15 @@ private:
     std::uint32_t lampsReaching(Vec3 centre, float radius) const;
     /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program.
     void drawBatches(const std::vector<Batch>& batches, bool casters);
+    /// Binds the off-screen target at this size, made or remade when the size changed.
+    void bindTarget(int width, int height);
+    void releaseTarget();
 
     /// The lit program without lamps and with them.
     std::array<GLuint, 2> lit_{};
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    Target target_;
     GLuint instanceVbo_ = 0;
     std::array<Mesh, 4> meshes_{};
     LampUniforms lampUniforms_;

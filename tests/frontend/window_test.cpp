@@ -2,6 +2,7 @@
 // code through the game window and reads back the saved picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -144,6 +145,40 @@ TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {
     };
     EXPECT_TRUE(saturated(on.rect));
     EXPECT_FALSE(saturated(off.rect));
+}
+
+TEST_F(WindowTest, AScaledSceneStillShowsAndTheInterfaceStaysSharp) {
+    stage();
+    scene.shape(scene.add("Body", {0, 0.5f, 0}), MeshShape::Box, {4, 1, 2}, {0.9f, 0.1f, 0.1f, 1});
+    TextLabel& label = scene.part<TextLabel>(scene.add("TotalCoin"));
+    label.setText("8888 coins");
+    label.rect = {{0.5f, 1}, {0, -60}, {400, 60}};
+    label.fontSize = 32;
+    // Hard edges: pixels that differ clearly from their right-hand neighbour. Text drawn small and stretched
+    // would have few left.
+    auto edges = [](const Picture& p, const ScreenRect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+            for (int x = static_cast<int>(r.x); x + 1 < static_cast<int>(r.x + r.w); ++x) {
+                Color a = p.at(x, y), b = p.at(x + 1, y);
+                n += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.6f;
+            }
+        return n;
+    };
+    Picture full = render();
+    scene.engine().settings().set("render.scale", "0.5");
+    Picture half = render();
+    EXPECT_EQ(window->renderScale(), 0.5f);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    EXPECT_GT(test::distinctColours(half, test::whole(half)), 8);
+    EXPECT_GT(test::pixelsOfColour(half, {0.9f, 0.1f, 0.1f, 1}, test::whole(half)), 2000);
+    ScreenRect text = test::uiRegion(half, label.rect);
+    EXPECT_GE(test::distinctColours(half, text), 3);
+    EXPECT_GT(edges(half, text), edges(full, text) * 8 / 10) << "the label is drawn at the window's size";
+    // The scene itself is drawn smaller: the box's outline is softer than at full size.
+    ScreenRect box = test::uiRegion(half, {{0.5f, 0.5f}, {0, 0}, {400, 300}});
+    EXPECT_LT(edges(half, box), edges(full, box) * 8 / 10);
 }
 
 TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
