@@ -24,6 +24,7 @@
 #include "physics/engine_bridge.hpp"
 #include "physics/physics_world.hpp"
 #include "physics/vehicle_rig.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace {
 
@@ -206,10 +207,7 @@ public:
         content_ = std::make_unique<ContentLibrary>(root, registry_);
         SceneLists lists;
         lists.place(SceneSet::OpenWorld, 0, "empty.json");
-        EngineServices services;
-        services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
-        services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-        services.browser = std::make_unique<RecordingBrowserOpener>();
+        EngineServices services = ::tarmac::test::headlessServices(diagnostics_);
         engine_ = std::make_unique<Engine>(*content_, std::move(lists), Settings{},
                                            std::make_unique<NoState>(), std::move(services), diagnostics_, 1);
         bridge_ = std::make_unique<EngineBridge>(*engine_);

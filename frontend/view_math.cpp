@@ -49,24 +49,9 @@ Mat4 normalTransform(Quat q, Vec3 s) {
                      q.rotate({0, 0, 1}) * inv(s.z), {});
 }
 
-Mat4 viewFrom(Vec3 position, Quat q) {
-    Vec3 x = q.rotate({1, 0, 0}), y = q.rotate({0, 1, 0}), z = q.rotate({0, 0, 1});
-    Mat4 r;
-    Vec3 rows[3] = {x, y, z};
-    for (int row = 0; row < 3; ++row) {
-        r.at(row, 0) = rows[row].x;
-        r.at(row, 1) = rows[row].y;
-        r.at(row, 2) = rows[row].z;
-        r.at(row, 3) = -dot(rows[row], position);
-    }
-    return r;
-}
-
-Mat4 lookAt(Vec3 eye, Vec3 target) {
-    Vec3 z = normalized(target - eye);
-    Vec3 up = std::fabs(z.y) > 0.999f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-    Vec3 x = normalized(cross(up, z));
-    Vec3 y = cross(z, x);
+namespace {
+/// The view of an eye at `eye` whose right, up and forward axes are x, y and z: the axes as rows.
+Mat4 viewOfAxes(Vec3 x, Vec3 y, Vec3 z, Vec3 eye) {
     Mat4 r;
     Vec3 rows[3] = {x, y, z};
     for (int row = 0; row < 3; ++row) {
@@ -76,6 +61,18 @@ Mat4 lookAt(Vec3 eye, Vec3 target) {
         r.at(row, 3) = -dot(rows[row], eye);
     }
     return r;
+}
+}  // namespace
+
+Mat4 viewFrom(Vec3 position, Quat q) {
+    return viewOfAxes(q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1}), position);
+}
+
+Mat4 lookAt(Vec3 eye, Vec3 target) {
+    Vec3 z = normalized(target - eye);
+    Vec3 up = std::fabs(z.y) > 0.999f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Vec3 x = normalized(cross(up, z));
+    return viewOfAxes(x, cross(z, x), z, eye);
 }
 
 Mat4 perspective(float fovDegrees, float aspect, float n, float f) {

@@ -4,6 +4,7 @@
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/recording_browser_opener.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace tarmac::test {
 
@@ -36,10 +37,7 @@ std::unique_ptr<Engine> EngineTest::makeEngine(std::uint64_t seed) {
         lists.place(set, 0, "empty.json");
         lists.place(set, 1, "probe.json");
     }
-    EngineServices services;
-    services.prefs = SqlitePrefsStore::open(":memory:", *diagnostics);
-    services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-    services.browser = std::make_unique<RecordingBrowserOpener>();
+    EngineServices services = ::tarmac::test::headlessServices(*diagnostics);
     auto made = std::make_unique<Engine>(*content, std::move(lists), Settings{}, std::make_unique<NoState>(),
                                          std::move(services), *diagnostics, seed);
     made->loadScene(SceneSet::CityCareer, 0);

@@ -6,6 +6,7 @@
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/recording_browser_opener.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace tarmac::physics::test {
 
@@ -27,10 +28,7 @@ PhysicsGame::PhysicsGame(const ClassRegistry& registry) {
     SceneLists lists;
     for (std::size_t i = 0; i < kScenes.size(); ++i)
         lists.place(SceneSet::OpenWorld, static_cast<SceneIndex>(i), std::string(kScenes[i]) + ".json");
-    EngineServices services;
-    services.prefs = SqlitePrefsStore::open(":memory:", diagnostics);
-    services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-    services.browser = std::make_unique<RecordingBrowserOpener>();
+    EngineServices services = ::tarmac::test::headlessServices(diagnostics);
     engine = std::make_unique<Engine>(*content, std::move(lists), Settings{}, std::make_unique<NoState>(),
                                       std::move(services), diagnostics, 1);
     bridge = std::make_unique<EngineBridge>(*engine);

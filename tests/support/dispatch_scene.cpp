@@ -6,6 +6,7 @@
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/recording_browser_opener.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace tarmac::testkit {
 
@@ -30,10 +31,7 @@ DispatchScene::DispatchScene(int count) {
 
     SceneLists lists;
     lists.place(SceneSet::OpenWorld, 0, "empty.json");
-    EngineServices services;
-    services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
-    services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-    services.browser = std::make_unique<RecordingBrowserOpener>();
+    EngineServices services = ::tarmac::test::headlessServices(diagnostics_);
     engine_ = std::make_unique<Engine>(*content_, std::move(lists), Settings{}, std::make_unique<NoState>(),
                                        std::move(services), diagnostics_, 1);
     engine_->loadScene(SceneSet::OpenWorld, 0);

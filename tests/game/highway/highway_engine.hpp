@@ -14,6 +14,7 @@
 #include "engine/services/sqlite_prefs_store.hpp"
 #include "game/registry/game_registry.hpp"
 #include "game/state/cross_scene_state.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace tarmac::test {
 
@@ -24,10 +25,7 @@ public:
         : content_(std::move(contentRoot), gameRegistry()) {
         SceneLists lists;
         lists.place(SceneSet::Highway, 1, std::move(scene));
-        EngineServices services;
-        services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
-        services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-        services.browser = std::make_unique<RecordingBrowserOpener>();
+        EngineServices services = ::tarmac::test::headlessServices(diagnostics_);
         engine_ = std::make_unique<Engine>(content_, std::move(lists), Settings{}, makeLaunchState(),
                                            std::move(services), diagnostics_, seed);
     }

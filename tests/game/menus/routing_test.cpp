@@ -15,6 +15,7 @@
 #include "engine/services/recording_browser_opener.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #include "game/registry/game_registry.hpp"
+#include "tests/support/headless_services.hpp"
 
 namespace tarmac {
 namespace {
@@ -28,10 +29,7 @@ protected:
         SceneLists lists;
         for (SceneIndex i = 0; i <= kLastLevel; ++i)
             lists.place(SceneSet::CityCareer, i, "empty.json");
-        EngineServices services;
-        services.prefs = SqlitePrefsStore::open(":memory:", diagnostics_);
-        services.ads = std::make_unique<LocalAdKit>(AdKitDelays{1.0, 2.0});
-        services.browser = std::make_unique<RecordingBrowserOpener>();
+        EngineServices services = ::tarmac::test::headlessServices(diagnostics_);
         engine_ = std::make_unique<Engine>(content_, std::move(lists), Settings{}, makeLaunchState(),
                                            std::move(services), diagnostics_, 1);
     }
