@@ -16,9 +16,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/services/diagnostics.hpp"
-#include "engine/services/local_ad_kit.hpp"
-#include "engine/services/recording_browser_opener.hpp"
-#include "engine/services/sqlite_prefs_store.hpp"
 #include "host/physics_parts.hpp"
 #include "host/vehicle.hpp"
 #include "physics/engine_bridge.hpp"

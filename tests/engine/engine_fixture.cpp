@@ -1,9 +1,6 @@
 #include "engine_fixture.hpp"
 
 #include "engine/services/diagnostics.hpp"
-#include "engine/services/local_ad_kit.hpp"
-#include "engine/services/recording_browser_opener.hpp"
-#include "engine/services/sqlite_prefs_store.hpp"
 #include "tests/support/headless_services.hpp"
 
 namespace tarmac::test {

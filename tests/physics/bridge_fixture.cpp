@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/services/local_ad_kit.hpp"
-#include "engine/services/recording_browser_opener.hpp"
-#include "engine/services/sqlite_prefs_store.hpp"
 #include "tests/support/headless_services.hpp"
 
 namespace tarmac::physics::test {

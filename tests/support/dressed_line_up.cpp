@@ -4,9 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/services/local_ad_kit.hpp"
-#include "engine/services/recording_browser_opener.hpp"
-#include "engine/services/sqlite_prefs_store.hpp"
 #include "game/registry/game_registry.hpp"
 #include "tests/support/headless_services.hpp"
 

@@ -7,9 +7,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/services/diagnostics.hpp"
-#include "engine/services/local_ad_kit.hpp"
-#include "engine/services/recording_browser_opener.hpp"
-#include "engine/services/sqlite_prefs_store.hpp"
 #include "game/registry/game_registry.hpp"
 #include "tests/support/headless_services.hpp"
 
