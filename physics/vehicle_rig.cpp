@@ -22,6 +22,8 @@ constexpr float kFullSlide = 3.0f;
 constexpr float kSlipSpeedFloor = 1.0f;
 /// Share of the foot brake on the front axle.
 constexpr float kFrontBrakeBias = 0.6f;
+/// A contact that changes the chassis's speed by at least this much (m/s) in one step is a hard collision.
+constexpr float kHardImpactSpeed = 1.5f;
 
 /// Wheel rays that hit only what the chassis collides with, and never triggers or the chassis itself.
 class WheelRaycaster final : public btVehicleRaycaster {
@@ -144,19 +146,22 @@ struct VehicleRig::Impl final : public btActionInterface {
     btVector3 forward() const { return -chassis->getWorldTransform().getBasis().getColumn(2); }
     float forwardSpeed() const { return chassis->getLinearVelocity().dot(forward()); }
 
-    void updateAction(btCollisionWorld*, btScalar dt) override {
+    void updateAction(btCollisionWorld* collisions, btScalar dt) override {
         if (!world.enabled(chassisId)) {
             slipSpeed.reset();
             slip.reset();
             return;
         }
-        applyControls(dt);
+        measureImpact(*collisions);
+        VehicleInput in = applyControls(dt);
         vehicle.updateVehicle(dt);
         applyHelp(dt);
         measureSlip();
+        publishControls(in);
     }
 
-    void applyControls(float dt) {
+    /// Returns the controls taken.
+    VehicleInput applyControls(float dt) {
         const HandlingTuning& t = tuning;
         VehicleInput in = canBeControlled ? input : VehicleInput{0, 1, 0, false};
 
@@ -189,6 +194,7 @@ struct VehicleRig::Impl final : public btActionInterface {
             w.m_frictionSlip = front ? t.frontGrip : (in.handbrake ? t.handbrakeRearGrip : t.rearGrip);
             w.m_rollInfluence = t.rollInfluence;
         }
+        return in;
     }
 
     /// Downforce and stability control, as impulses: forces added after Bullet's integration would be
@@ -217,24 +223,72 @@ struct VehicleRig::Impl final : public btActionInterface {
         chassis->setAngularVelocity(axialToBullet(omega));
     }
 
-    /// The rear right contact's sideways speed, in m/s and over its speed along the ground (the tangent of
-    /// the slip angle). Grip within its limit keeps the ratio near 0 through any corner, while a raw speed
-    /// grows with the speed of the turn; a slide shows as a ratio far above that.
+    /// Each contact's sideways speed, in m/s and over its speed along the ground (the tangent of the slip
+    /// angle). Grip within its limit keeps the ratio near 0 through any corner, while a raw speed grows with
+    /// the speed of the turn; a slide shows as a ratio far above that. The drift flag reads the rear right.
     void measureSlip() {
-        const btWheelInfo& rr = vehicle.getWheelInfo(RearRight);
-        if (!rr.m_raycastInfo.m_isInContact) {
-            slipSpeed.reset();
-            slip.reset();
-            return;
+        slipSpeed.reset();
+        slip.reset();
+        for (int i = 0; i < 4; ++i) {
+            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            WheelTelemetry& out = telemetry.wheels[static_cast<std::size_t>(i)];
+            out.contact = toGame(w.m_raycastInfo.m_contactPointWS);
+            out.onGround = w.m_raycastInfo.m_isInContact;
+            out.slip = 0;
+            if (!out.onGround) continue;
+            btVector3 contact = w.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
+            btVector3 v = chassis->getVelocityInLocalPoint(contact);
+            const btVector3& axle = vehicle.axle(i);
+            const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
+            float sideways = v.dot(axle);
+            float along = (v - axle * sideways - normal * v.dot(normal)).length();
+            out.slip = sideways / std::max(along, kSlipSpeedFloor);
+            if (i == RearRight) {
+                slipSpeed = sideways;
+                slip = out.slip;
+            }
         }
-        btVector3 contact = rr.m_raycastInfo.m_contactPointWS - chassis->getCenterOfMassPosition();
-        btVector3 v = chassis->getVelocityInLocalPoint(contact);
-        const btVector3& axle = vehicle.axle(RearRight);
-        const btVector3& normal = rr.m_raycastInfo.m_contactNormalWS;
-        float sideways = v.dot(axle);
-        float along = (v - axle * sideways - normal * v.dot(normal)).length();
-        slipSpeed = sideways;
-        slip = sideways / std::max(along, kSlipSpeedFloor);
+    }
+
+    /// The chassis's hardest contact of this step, if it is hard: the impulses Bullet's solver just applied
+    /// between the chassis and anything else, summed per touching body.
+    void measureImpact(btCollisionWorld& collisions) {
+        btDispatcher& dispatcher = *collisions.getDispatcher();
+        float hardest = 0;
+        btVector3 where(0, 0, 0);
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            bool first = manifold->getBody0() == chassis;
+            if (!first && manifold->getBody1() != chassis) continue;
+            float sum = 0;
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                sum += point.getAppliedImpulse();
+                if (sum > hardest) where = first ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+            }
+            hardest = std::max(hardest, sum);
+        }
+        if (hardest * chassis->getInvMass() < kHardImpactSpeed) return;
+        telemetry.impactImpulse = hardest;
+        telemetry.impactPoint = toGame(where);
+        ++telemetry.impactCount;
+    }
+
+    void publishControls(const VehicleInput& in) {
+        telemetry.speed = groundSpeed();
+        telemetry.throttle = in.throttle;
+        telemetry.brake = in.brake;
+        telemetry.handbrake = in.handbrake;
+        telemetry.gear = telemetry.speed < -0.5f ? -1 : 1;
+    }
+
+    /// Metres per second over the ground, the chassis's up axis left out: the suspension's impulses keep a
+    /// resting car's vertical velocity at +g·dt between steps, which is no speed.
+    float groundSpeed() const {
+        btVector3 v = chassis->getLinearVelocity();
+        btVector3 u = up();
+        float speed = (v - u * v.dot(u)).length();
+        return forwardSpeed() < 0 ? -speed : speed;
     }
 
     void debugDraw(btIDebugDraw*) override {}
@@ -255,6 +309,7 @@ struct VehicleRig::Impl final : public btActionInterface {
     float steerAngle = 0;
     /// Of the last step: m/s sideways, and that over the speed along the ground.
     std::optional<float> slipSpeed, slip;
+    VehicleTelemetry telemetry;
 };
 
 VehicleRig::VehicleRig(PhysicsWorld& world, const VehicleDesc& desc) {
@@ -299,12 +354,11 @@ const HandlingTuning& VehicleRig::tuning() const {
 }
 
 float VehicleRig::speedKmh() const {
-    // Leave out the chassis's up axis: the suspension's impulses keep a resting car's vertical velocity at
-    // +g·dt between steps, which is no speed.
-    btVector3 v = impl_->chassis->getLinearVelocity();
-    btVector3 up = impl_->up();
-    float speed = (v - up * v.dot(up)).length() * 3.6f;
-    return impl_->forwardSpeed() < 0 ? -speed : speed;
+    return impl_->groundSpeed() * 3.6f;
+}
+
+const VehicleTelemetry& VehicleRig::telemetry() const {
+    return impl_->telemetry;
 }
 
 std::optional<float> VehicleRig::rearRightSlip() const {

@@ -13,6 +13,7 @@
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "host/host.hpp"
@@ -21,6 +22,7 @@
 
 namespace tarmac {
 
+class CarRig;
 class LocalAdKit;
 
 /// Physics plugs in here; without it, ray casts hit nothing and only injected contacts happen.
@@ -37,6 +39,9 @@ public:
     /// that rig alone, or back to the global preset's. False when no live rig is selected.
     virtual bool tunePreset(HandlingPreset preset) = 0;
     virtual bool resetTuning() = 0;
+    /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
+    /// valid while the rig's body lives; for the presentation only.
+    virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
