@@ -5,6 +5,7 @@
 #include <string>
 
 #include "physics/bullet_convert.hpp"
+#include "physics/drivetrain.hpp"
 #include "physics/tyre_vehicle.hpp"
 #include "physics/world_impl.hpp"
 
@@ -13,8 +14,14 @@ namespace {
 
 /// Radians per second the wheels turn towards the asked steering angle.
 constexpr float kSteerRate = 3.0f;
-/// Share of the top speed allowed backwards.
-constexpr float kReverseShare = 0.25f;
+/// Below this speed (m/s) a car with no pedal pressed holds on its parking brake.
+constexpr float kHoldSpeed = 0.5f;
+/// Kilograms per cubic metre, for drag.
+constexpr float kAirDensity = 1.2f;
+/// Rolling resistance grows from nothing at rest to its full value at this speed (m/s), so a car at rest is
+/// not pushed about by it.
+constexpr float kRollingFadeSpeed = 0.5f;
+constexpr float kGravity = 9.81f;
 /// Rear slip (m/s) at which traction help cuts all it may.
 constexpr float kFullSlide = 3.0f;
 /// Below this ground speed (m/s) the slip ratio divides by it instead, so a car at rest does not drift on
@@ -108,6 +115,7 @@ struct VehicleRig::Impl final : public btActionInterface {
           raycaster(bullet, chassisId),
           vehicle(tuningDefaults, chassis, &raycaster),
           baseMass(desc.mass),
+          wheelRadius(desc.wheelRadius),
           wheelBase(0.5f * (desc.wheelMounts[FrontLeft].z + desc.wheelMounts[FrontRight].z -
                             desc.wheelMounts[RearLeft].z - desc.wheelMounts[RearRight].z)) {
         // The tyre model needs the chassis awake even when the car stands still.
@@ -140,6 +148,7 @@ struct VehicleRig::Impl final : public btActionInterface {
         chassis->getCollisionShape()->calculateLocalInertia(mass, inertia);
         chassis->setMassProps(mass, inertia);
         chassis->updateInertiaTensor();
+        drivetrain.setTuning(t, wheelRadius);
     }
 
     btVector3 up() const { return chassis->getWorldTransform().getBasis().getColumn(1); }
@@ -172,20 +181,26 @@ struct VehicleRig::Impl final : public btActionInterface {
         vehicle.setSteeringValue(-steerAngle, FrontLeft);
         vehicle.setSteeringValue(-steerAngle, FrontRight);
 
-        float drive = in.throttle * t.engineForce;
-        float top = (drive >= 0 ? t.topSpeedKmh : t.topSpeedKmh * kReverseShare) / 3.6f;
-        float along = drive >= 0 ? forwardSpeed() : -forwardSpeed();
-        drive *= std::clamp(1 - along / top, 0.0f, 1.0f);
-        if (slipSpeed)
+        float drive = 0;
+        if (canBeControlled) {
+            drive = drivetrain.update(in.throttle, forwardSpeed(), dt);
+        } else {
+            drivetrain.disengage();
+        }
+        if (slipSpeed && drive * in.throttle > 0)
             drive *= 1 - t.tractionHelp * std::clamp(std::fabs(*slipSpeed) / kFullSlide, 0.0f, 1.0f);
 
         // The tyre model takes the brake as the largest impulse of this step; a braking wheel does not drive.
-        float frontBrake = in.brake * t.brakeForce * kFrontBrakeBias * 0.5f * dt;
-        float rearBrake = (in.brake * t.brakeForce * (1 - kFrontBrakeBias) * 0.5f +
+        // With no pedal pressed a car at rest holds on its parking brake, on all four wheels, on a slope too.
+        bool holding =
+            in.throttle == 0 && in.brake == 0 && !in.handbrake && std::fabs(forwardSpeed()) < kHoldSpeed;
+        float brake = holding ? 1 : in.brake;
+        float frontBrake = brake * t.brakeForce * kFrontBrakeBias * 0.5f * dt;
+        float rearBrake = (brake * t.brakeForce * (1 - kFrontBrakeBias) * 0.5f +
                            (in.handbrake ? t.handbrakeForce * 0.5f : 0)) *
                           dt;
-        float frontDrive = in.brake > 0 ? 0 : drive * t.frontDrive * 0.5f;
-        float rearDrive = in.brake > 0 || in.handbrake ? 0 : drive * (1 - t.frontDrive) * 0.5f;
+        float frontDrive = brake > 0 ? 0 : drive * t.frontDrive * 0.5f;
+        float rearDrive = brake > 0 || in.handbrake ? 0 : drive * (1 - t.frontDrive) * 0.5f;
         for (int i = 0; i < 4; ++i) {
             bool front = i < 2;
             vehicle.applyEngineForce(front ? frontDrive : rearDrive, i);
@@ -197,8 +212,8 @@ struct VehicleRig::Impl final : public btActionInterface {
         return in;
     }
 
-    /// Downforce and stability control, as impulses: forces added after Bullet's integration would be
-    /// cleared.
+    /// Drag, rolling resistance, downforce and stability control, as impulses: forces added after Bullet's
+    /// integration would be cleared.
     void applyHelp(float dt) {
         const HandlingTuning& t = tuning;
         btVector3 v = chassis->getLinearVelocity();
@@ -207,6 +222,7 @@ struct VehicleRig::Impl final : public btActionInterface {
         int onGround = 0;
         for (int i = 0; i < 4; ++i)
             onGround += vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        applyLosses(v, onGround, dt);
         if (t.stabilityHelp <= 0 || onGround < 2) return;
         // Yaw rate about our up axis, positive turning right; the steering asks for speed × tan(angle) /
         // base. Only yaw beyond that, or against it, is taken away: the help never turns the car for the
@@ -221,6 +237,25 @@ struct VehicleRig::Impl final : public btActionInterface {
         float excess = yawRate - std::clamp(yawRate, std::min(0.0f, wanted), std::max(0.0f, wanted));
         omega -= axis * (excess * std::min(1.0f, t.stabilityHelp * dt));
         chassis->setAngularVelocity(axialToBullet(omega));
+    }
+
+    /// Air drag against the motion, and rolling resistance along the ground for the share of the weight
+    /// on its wheels. Neither ever turns the car round: together they take at most the speed it has.
+    void applyLosses(const btVector3& v, int onGround, float dt) {
+        float speed = v.length();
+        if (speed < 1e-4f) return;
+        float mass = 1 / chassis->getInvMass();
+        float drag = 0.5f * kAirDensity * tuning.dragArea * speed * speed;
+        btVector3 u = up();
+        btVector3 alongGround = v - u * v.dot(u);
+        float groundSpeed = alongGround.length();
+        float rolling = tuning.rollingResistance * mass * kGravity * float(onGround) / 4 *
+                        std::min(1.0f, groundSpeed / kRollingFadeSpeed);
+        btVector3 impulse = -v * (drag * dt / speed);
+        if (groundSpeed > 1e-4f) impulse -= alongGround * (rolling * dt / groundSpeed);
+        float most = mass * speed;
+        if (impulse.length() > most) impulse *= most / impulse.length();
+        chassis->applyCentralImpulse(impulse);
     }
 
     /// Each contact's sideways speed, in m/s and over its speed along the ground (the tangent of the slip
@@ -279,7 +314,10 @@ struct VehicleRig::Impl final : public btActionInterface {
         telemetry.throttle = in.throttle;
         telemetry.brake = in.brake;
         telemetry.handbrake = in.handbrake;
-        telemetry.gear = telemetry.speed < -0.5f ? -1 : 1;
+        telemetry.gear = drivetrain.gear();
+        telemetry.rpm = drivetrain.rpm();
+        telemetry.idleRpm = Drivetrain::kIdleRpm;
+        telemetry.redlineRpm = drivetrain.redlineRpm();
     }
 
     /// Metres per second over the ground, the chassis's up axis left out: the suspension's impulses keep a
@@ -301,6 +339,8 @@ struct VehicleRig::Impl final : public btActionInterface {
     btRaycastVehicle::btVehicleTuning tuningDefaults;
     TyreVehicle vehicle;
     float baseMass;
+    float wheelRadius;
+    Drivetrain drivetrain;
     float wheelBase;
     HandlingTuning tuning{};
     VehicleInput input;

@@ -367,10 +367,10 @@ TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
     EXPECT_TRUE(sameRow(parked.tuning(), handlingTuning(HandlingPreset::Simulator)));
 
     HandlingTuning custom = handlingTuning(HandlingPreset::Custom);
-    custom.engineForce = 12000;
+    custom.peakTorque = 400;
     ASSERT_TRUE(game->bridge->tuneCustom(custom));
     game->frames(1);
-    EXPECT_EQ(rig.tuning().engineForce, 12000);
+    EXPECT_EQ(rig.tuning().peakTorque, 400);
 
     game->engine->setHandlingPreset(::tarmac::HandlingPreset::Drift);
     ASSERT_TRUE(game->bridge->resetTuning());
