@@ -124,6 +124,12 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+        std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
+        // The chased car does not stand in its own way.
+        if (!hit || (scene_.car && hit->object == &scene_.car->object())) return std::nullopt;
+        return tarmac::length(hit->point - origin);
+    });
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -396,6 +402,10 @@ bool GameWindow::finish(std::ostream& errors) {
     return ok;
 }
 
+void GameWindow::fixedStepDone(Engine&) {
+    poses_.fixedStep();
+}
+
 void GameWindow::frameDone(Engine& engine) {
     // Once the window is closed a script still runs to its end, with nothing more to draw.
     if (quit_) return;
@@ -408,7 +418,7 @@ void GameWindow::frameDone(Engine& engine) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
-    gatherScene(engine.world(), scene_);
+    gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);

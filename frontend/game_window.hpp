@@ -46,6 +46,7 @@ public:
     /// Draws the frames of this engine from now on.
     void attach(Engine& engine);
     void frameDone(Engine& engine) override;
+    void fixedStepDone(Engine& engine) override;
 
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
     void run(Engine& engine);
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<AudioOutput> audio_;
     FrameScene scene_;
+    PoseHistory poses_;
     CameraRig camera_;
     InterfaceView interface_;
     Inspector inspector_;

@@ -141,6 +141,7 @@ void Engine::frame(double realDelta) {
         fixedAccumulator_ -= kFixedStep;
         world_.runFixedUpdate();
         if (physics_) physics_->step(world_, static_cast<float>(kFixedStep));
+        if (observer_) observer_->fixedStepDone(*this);
     }
     // 5. Input.
     deliverInput();

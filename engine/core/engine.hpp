@@ -1,6 +1,7 @@
 #pragma once
 /// The engine host: the frame loop, clocks, scene loads and services behind the `Host` that behaviours see.
 /// The same loop runs headless (an explicit real delta per frame) and in a window.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ class FrameObserver {
 public:
     virtual ~FrameObserver() = default;
     virtual void frameDone(class Engine& engine) = 0;
+    /// After each fixed step's physics (step 4 of the frame), for what the frontend keeps of each step.
+    virtual void fixedStepDone(class Engine&) {}
 };
 
 struct EngineServices {
@@ -91,6 +94,11 @@ public:
     /// Host errors: faulty scene data met at run time, failed loads.
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// How far the scaled time has run past the last fixed step, in fixed steps (0 to 1): where a frame
+    /// drawn now falls between two steps.
+    float fixedStepFraction() const {
+        return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
+    }
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
     PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
