@@ -122,8 +122,9 @@ int gridColumns(const ScreenRect& area, Vec2 cell, float gap) {
 std::vector<ScreenRect> grid(const ScreenRect& area, Vec2 cell, float gap, int count, Side from) {
     std::vector<ScreenRect> out;
     if (count <= 0) return out;
-    int columns = std::min(gridColumns(area, cell, gap), count);
-    int rows = (count + columns - 1) / columns;
+    // As few rows as fit, with the cells shared out evenly between them.
+    int rows = (count + gridColumns(area, cell, gap) - 1) / gridColumns(area, cell, gap);
+    int columns = (count + rows - 1) / rows;
     float width = static_cast<float>(columns) * (cell.x + gap) - gap;
     float height = static_cast<float>(rows) * (cell.y + gap) - gap;
     float left = area.x + (area.w - width) / 2;

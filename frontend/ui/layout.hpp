@@ -59,8 +59,8 @@ std::vector<ScreenRect> stack(const ScreenRect& area, Axis axis, const ItemSizes
 /// How many cells of `cell` (with `gap` between) fit across `area`, at least one.
 int gridColumns(const ScreenRect& area, Vec2 cell, float gap);
 
-/// Lays `count` equal cells in rows filling `area` from the side `from` (Top or Bottom) with the rows
-/// centred across, wrapping after `gridColumns` cells.
+/// Lays `count` equal cells in as few rows as fit across `area`, shared out evenly between the rows, in
+/// reading order. The block is centred across and hugs the side `from` (Top or Bottom).
 std::vector<ScreenRect> grid(const ScreenRect& area, Vec2 cell, float gap, int count, Side from);
 
 }  // namespace tarmac::frontend

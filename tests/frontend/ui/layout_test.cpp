@@ -78,13 +78,16 @@ TEST(Layout, GridsWrapToTheWidthAndHugTheirSide) {
         int count;
         int columns;
         int rows;
-    } cases[] = {{1000, 37, 19, 2}, {520, 37, 10, 4}, {1000, 5, 5, 1}, {30, 3, 1, 3}};
+    } cases[] = {{1000, 37, 19, 2}, {1300, 37, 19, 2}, {520, 37, 10, 4}, {1000, 5, 5, 1}, {30, 3, 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         ScreenRect area{0, 0, c.width, 700};
-        EXPECT_EQ(std::min(gridColumns(area, {48, 48}, 4), c.count), c.columns);
         auto cells = grid(area, {48, 48}, 4, c.count, Side::Bottom);
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.count));
+        EXPECT_FLOAT_EQ(cells[static_cast<std::size_t>(c.columns) - 1].y, cells.front().y);
+        if (c.rows > 1) {
+            EXPECT_GT(cells[static_cast<std::size_t>(c.columns)].y, cells.front().y);
+        }
         // Reading order: the first cell is top left, the last row ends on the bottom edge.
         EXPECT_FLOAT_EQ(cells.back().y + cells.back().h, 700);
         EXPECT_FLOAT_EQ(cells.front().y, 700 - static_cast<float>(c.rows) * 52 + 4);
