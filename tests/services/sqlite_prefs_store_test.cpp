@@ -138,9 +138,11 @@ TEST_F(PrefsStoreFile, WalStaysBoundedThroughALongSceneWithoutALoad) {
     auto store = open();
     // Each write adds about two frames: this is many times the size at which the store checkpoints.
     constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames * 10;
-    for (int i = 1; i <= kWrites; ++i)
+    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends within it.
+    for (int i = 1; i <= kWrites; ++i) {
         store->setInt("TotalDistance", i);
-    store->waitForCheckpoint();
+        store->waitForCheckpoint();
+    }
     // The next write starts the checkpointed WAL over and cuts it back.
     store->setInt("TotalDistance", 0);
     EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), SqlitePrefsStore::kWalLimitBytes);
