@@ -14,6 +14,13 @@ namespace {
 
 using HostMover = ::tarmac::CharacterMover;
 
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 /// Triangles of a renderer primitive of the given whole size, centred on the origin.
 Mesh primitiveMesh(MeshShape shape, Vec3 size) {
     Mesh m;
@@ -285,6 +292,14 @@ void EngineBridge::syncToBodies() {
         }
         Vec3 p = object.position();
         Quat q = object.rotation();
+        if (!finite(p) || !finite(q)) {
+            // Never handed to the simulation: the object goes back to where its body is.
+            reportNonFinite(e, "was placed at a non-finite pose");
+            object.setPosition(e.position);
+            object.setRotation(e.rotation);
+            p = e.position;
+            q = e.rotation;
+        }
         bool moved = !(p == e.position) || q.x != e.rotation.x || q.y != e.rotation.y ||
                      q.z != e.rotation.z || q.w != e.rotation.w;
         e.position = p;
@@ -321,9 +336,21 @@ void EngineBridge::syncFromBodies() {
         if (!e.enabled || e.motion == Motion::Static) continue;
         SceneObject& object = *e.object;
         if (e.kind == Entry::Kind::Mover) {
-            object.setPosition(e.mover->position());
+            Vec3 p = e.mover->position();
+            if (!finite(p)) {
+                reportNonFinite(e, "reached a non-finite position");
+                e.mover->setPosition(e.position);
+                continue;
+            }
+            object.setPosition(p);
         } else if (e.motion == Motion::Dynamic) {
             Transform t = world_->transform(e.body);
+            if (!finite(t.position) || !finite(t.rotation) || !finite(world_->linearVelocity(e.body)) ||
+                !finite(world_->angularVelocity(e.body))) {
+                reportNonFinite(e, "reached a non-finite state");
+                restore(e);
+                continue;
+            }
             object.setPosition(t.position);
             object.setRotation(t.rotation);
         } else {
@@ -336,6 +363,21 @@ void EngineBridge::syncFromBodies() {
             part.publish(e.rig->speedKmh(), e.rig->drifting());
             if (driftSink_ && driven(e)) driftSink_(part.drifting());
         }
+    }
+}
+
+void EngineBridge::reportNonFinite(const Entry& e, const char* what) {
+    engine_.hostError("scene '" + engine_.scene().name + "', object '" + e.object->path() + "', " +
+                      e.part->kind() + ": the body " + what + "; put back at its last finite pose");
+}
+
+void EngineBridge::restore(Entry& e) {
+    if (e.rig) {
+        e.rig->placeAtRest(e.position, e.rotation);
+    } else {
+        world_->setTransform(e.body, e.position, e.rotation);
+        world_->setLinearVelocity(e.body, {});
+        world_->setAngularVelocity(e.body, {});
     }
 }
 

@@ -78,6 +78,10 @@ private:
     Entry* selectedEntry() const;
     bool driven(const Entry& e) const;
     void applyTuning(Entry& e);
+    /// One host error naming the object: its body's state is not a number.
+    void reportNonFinite(const Entry& e, const char* what);
+    /// Back to the entry's last finite pose, at rest.
+    void restore(Entry& e);
 
     void move(::tarmac::CharacterMover& mover, Vec3 displacement) override;
     bool grounded(const ::tarmac::CharacterMover& mover) const override;

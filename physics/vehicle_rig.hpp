@@ -67,6 +67,9 @@ public:
     BodyId body() const;
     Transform transform() const;
 
+    /// Puts the car there at rest, its wheels straight and its telemetry cleared of the motion it had.
+    void placeAtRest(Vec3 position, Quat rotation);
+
     /// Values are clamped to their ranges; the input holds until it is set again.
     void setInput(const VehicleInput& input);
     const VehicleInput& input() const;
