@@ -14,6 +14,11 @@ namespace {
 
 using HostMover = ::tarmac::CharacterMover;
 
+/// Metres over its safe place that a car put back by the safety net starts.
+constexpr float kPutBackLift = 0.1f;
+/// A car counts as upright while its up axis is at least this close to the world's (cosine of the tilt).
+constexpr float kUprightShare = 0.9f;
+
 bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -165,6 +170,9 @@ struct EngineBridge::Entry {
     /// Rigs: the preset applied, or a tuning operation's row that overrides the global preset.
     HandlingPreset preset = HandlingPreset::Simulator;
     bool tuned = false;
+    /// Rigs: where the safety net puts the car back.
+    Vec3 safePosition;
+    Quat safeRotation;
 };
 
 EngineBridge::EngineBridge(Engine& engine) : engine_(engine), world_(std::make_unique<PhysicsWorld>()) {}
@@ -180,6 +188,7 @@ void EngineBridge::sceneLoaded(World& world) {
         if (auto* mover = dynamic_cast<HostMover*>(e->part.get())) mover->motor = nullptr;
     entries_.clear();
     byTag_.clear();
+    net_.clear();
     world_ = std::make_unique<PhysicsWorld>();
     for (const auto& root : world.roots())
         build(*root);
@@ -197,12 +206,16 @@ void EngineBridge::build(SceneObject& object) {
 }
 
 void EngineBridge::add(SceneObject& object, Part& part) {
+    if (auto* bounds = dynamic_cast<MapBounds*>(&part)) {
+        net_.addBox(object.position(), object.rotation(), bounds->size);
+        return;
+    }
     auto e = std::make_unique<Entry>();
     e->tag = nextTag_;
     e->object = &object;
     e->part = &part;
-    e->position = object.position();
-    e->rotation = object.rotation();
+    e->position = e->safePosition = object.position();
+    e->rotation = e->safeRotation = object.rotation();
     try {
         if (auto* c = dynamic_cast<Collider*>(&part)) {
             BodyDesc d;
@@ -314,6 +327,11 @@ void EngineBridge::syncToBodies() {
                 world_->setLinearVelocity(e.body, {});
                 world_->setAngularVelocity(e.body, {});
             }
+            // Where the rules place a car is safe until it finds a road.
+            if (moved && e.rig) {
+                e.safePosition = p;
+                e.safeRotation = q;
+            }
         }
         if (e.kind == Entry::Kind::Rig) {
             auto& part = static_cast<CarRig&>(*e.part);
@@ -406,7 +424,44 @@ void EngineBridge::step(World& world, float dt) {
     syncToBodies();
     world_->step(dt);
     syncFromBodies();
+    keepInBounds();
     deliverEvents(world);
+}
+
+const EngineBridge::Entry* EngineBridge::roadUnder(const VehicleRig& car) const {
+    const Entry* road = nullptr;
+    for (Wheel w : {FrontLeft, FrontRight, RearLeft, RearRight}) {
+        const Entry* ground = entryOf(car.groundTag(w));
+        auto* collider = ground ? dynamic_cast<const Collider*>(ground->part.get()) : nullptr;
+        if (!collider || !collider->road) return nullptr;
+        road = ground;
+    }
+    return road;
+}
+
+void EngineBridge::keepInBounds() {
+    if (net_.empty()) return;
+    for (auto& ep : entries_) {
+        Entry& e = *ep;
+        if (!e.rig || !e.enabled) continue;
+        Transform t = e.rig->transform();
+        if (!net_.inside(t.position)) {
+            // Dropped a little over the road, so it settles on its springs and stands still within a second.
+            Vec3 at = e.safePosition + Vec3{0, kPutBackLift, 0};
+            e.rig->placeAtRest(at, e.safeRotation);
+            e.object->setPosition(at);
+            e.object->setRotation(e.safeRotation);
+            e.position = e.object->position();
+            e.rotation = e.object->rotation();
+            continue;
+        }
+        bool upright = t.rotation.rotate({0, 1, 0}).y > kUprightShare;
+        const Entry* road = upright ? roadUnder(*e.rig) : nullptr;
+        if (!road) continue;
+        e.safePosition = t.position;
+        e.safeRotation = SafetyNet::alongRoad(static_cast<const Collider&>(*road->part),
+                                              road->object->rotation(), t.rotation.rotate({0, 0, 1}));
+    }
 }
 
 std::optional<::tarmac::RayHit> EngineBridge::raycast(Vec3 origin, Vec3 direction, float length,

@@ -25,6 +25,7 @@
 #include "physics/character_mover.hpp"
 #include "physics/handling_preset.hpp"
 #include "physics/physics_world.hpp"
+#include "physics/safety_net.hpp"
 #include "physics/vehicle_rig.hpp"
 
 namespace tarmac::physics {
@@ -74,6 +75,10 @@ private:
     void syncToBodies();
     void syncFromBodies();
     void deliverEvents(World& world);
+    /// Cars that left the map go back to their last safe place; cars on a road remember it.
+    void keepInBounds();
+    /// The road under all four wheels of a car standing upright, or null.
+    const Entry* roadUnder(const VehicleRig& car) const;
     Entry* entryOf(std::uint64_t tag) const;
     Entry* selectedEntry() const;
     bool driven(const Entry& e) const;
@@ -95,6 +100,7 @@ private:
     std::uint64_t nextTag_ = 1;
     std::function<void(bool)> driftSink_;
     std::function<const CarRig*()> selected_;
+    SafetyNet net_;
 };
 
 }  // namespace tarmac::physics

@@ -437,6 +437,14 @@ bool VehicleRig::wheelOnGround(Wheel wheel) const {
     return impl_->vehicle.getWheelInfo(wheel).m_raycastInfo.m_isInContact;
 }
 
+std::uint64_t VehicleRig::groundTag(Wheel wheel) const {
+    const btWheelInfo& w = impl_->vehicle.getWheelInfo(wheel);
+    if (!w.m_raycastInfo.m_isInContact) return 0;
+    const BodyRecord* ground =
+        impl_->bullet.recordOf(static_cast<const btCollisionObject*>(w.m_raycastInfo.m_groundObject));
+    return ground ? ground->tag : 0;
+}
+
 Transform VehicleRig::wheelTransform(Wheel wheel) const {
     const btWheelInfo& w = impl_->vehicle.getWheelInfo(wheel);
     // Bullet counts steering to the left and, with our chassis facing its -z, rolling forward as negative

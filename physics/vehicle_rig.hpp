@@ -93,6 +93,8 @@ public:
     /// ground has no slip, so a car in the air or on its side is not drifting.
     bool drifting() const;
     bool wheelOnGround(Wheel wheel) const;
+    /// The tag of the body under a wheel as of the last step, or 0 while the wheel is in the air.
+    std::uint64_t groundTag(Wheel wheel) const;
     /// Speed, gear, engine, controls, wheel contacts and slips, and the latest hard collision, as of the last
     /// step; for the presentation.
     const VehicleTelemetry& telemetry() const;

@@ -218,6 +218,45 @@ TEST_F(BridgeTest, ANonFiniteStateGoesBackToTheLastFinitePoseWithOneError) {
     }
 }
 
+// The map's edges: a car driven off the end of the road, or across the field and over its side, is put back
+// on the road where it last drove, facing along it, and is at rest within a second.
+TEST_F(BridgeTest, ACarThatLeavesTheMapIsPutBackOnTheRoadAtRest) {
+    struct Case {
+        const char* what;
+        DrivingInput input;
+    };
+    const Case cases[] = {
+        {"off the end of the road", kFullThrottle},
+        {"across the field and over its side", {1, 0, 0.4f, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->load("bounds");
+        game->frames(20);
+        game->drive(kFullThrottle, 100);
+        // Until the car jumps back: it never goes far past the map's sides or floor.
+        Vec3 last = game->object("Car").position();
+        int frames = 0;
+        for (; frames < 1500; ++frames) {
+            game->drive(c.input, 1);
+            Vec3 now = game->object("Car").position();
+            ASSERT_GT(now.y, -11.0f);
+            ASSERT_LT(std::fabs(now.x), 31.0f);
+            if (length(now - last) > 3) break;
+            last = now;
+        }
+        ASSERT_LT(frames, 1500) << "never put back";
+        game->frames(50);
+        SceneObject& car = game->object("Car");
+        Vec3 at = car.position();
+        EXPECT_LT(std::fabs(at.x), 5.0f) << "on the road";
+        EXPECT_NEAR(at.y, 0.9f, 0.2f);
+        EXPECT_GT(std::fabs(car.rotation().rotate({0, 0, 1}).z), 0.99f) << "facing along the road";
+        EXPECT_LT(std::fabs(game->rig().speedKmh()), 0.5f) << "at rest within a second";
+        EXPECT_TRUE(game->engine->hostErrors().empty());
+    }
+}
+
 TEST_F(BridgeTest, RayCastHitsTheFirstSolidOnTheMaskedLayers) {
     game->load("walls");
     struct Case {
