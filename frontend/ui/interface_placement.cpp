@@ -62,6 +62,9 @@ void InterfacePlacement::arrange(const SceneObject& group, const UiLayout& layou
             cells = grid(area, scaled(layout.item, scale_), gap, static_cast<int>(sizes.size()),
                          layout.align == UiLayout::Align::End ? Side::Bottom : Side::Top);
             break;
+        case UiLayout::Arrange::Flow:
+            cells = flow(area, sizes, gap, static_cast<Align>(layout.align));
+            break;
         case UiLayout::Arrange::Row:
         case UiLayout::Arrange::Column:
             cells = stack(area, layout.arrange == UiLayout::Arrange::Row ? Axis::Row : Axis::Column, sizes,
