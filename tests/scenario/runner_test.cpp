@@ -7,6 +7,7 @@
 
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac {
 namespace {
@@ -244,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuntimeErrorCase{"frames 1\nexpect no-trace log \"gadget start\"",
                                      "the trace holds \"log gadget start\"", 4},
                     RuntimeErrorCase{"expect sound Beep played", "the trace holds no \"sound play Beep\""},
-                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4}));
+                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4}),
+    [](const auto& p) { return test::paramName(p.param.commands); });
 
 TEST_F(RunnerTest, TraceEntriesMustComeInOrder) {
     const char* setup =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/param_name.hpp"
+
 namespace tarmac {
 namespace {
 
@@ -50,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{">= 30", C::Ordered, 0, "30", true}, MatchCase{"< 0.5", C::Ordered, 0, "-3", true},
         MatchCase{"<= 0.5", C::Ordered, 0, "0.6", false}, MatchCase{"= 0", C::Ordered, 0.5, "-0.4", true},
         MatchCase{"= 0", C::Ordered, 0.5, "0.6", false}, MatchCase{"> 1", C::Ordered, 0, "nan", false},
-        MatchCase{"> 1", C::Ordered, 0, "fast", false}));
+        MatchCase{"> 1", C::Ordered, 0, "fast", false}),
+    [](const auto& p) {
+        const MatchCase& c = p.param;
+        return test::paramName(std::string(c.expected) + " vs " + c.actual +
+                               (c.matches ? " matches" : " differs"));
+    });
 
 TEST(ValueText, FloatsAndQuotes) {
     EXPECT_EQ(formatFloat(0.1f), "0.1");

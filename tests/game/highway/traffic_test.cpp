@@ -5,6 +5,7 @@
 
 #include "game/highway/traffic.hpp"
 #include "tests/game/highway/highway_engine.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -81,7 +82,8 @@ TEST_P(Blocks, EachGroupDrawsItsOwnSlotsTurnedOrNot) {
         EXPECT_EQ(seen[g].size(), static_cast<std::size_t>(d.groups[g].last - d.groups[g].first));
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, Blocks, testing::Values(kEasy, kMedium, kHard));
+INSTANTIATE_TEST_SUITE_P(Difficulties, Blocks, testing::Values(kEasy, kMedium, kHard),
+                         [](const auto& p) { return paramName(p.param.blockClass); });
 
 class Flag : public testing::Test {
 protected:
