@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 
 #include "host/scene_parts.hpp"
@@ -216,6 +217,10 @@ struct RuntimeErrorCase {
 };
 
 class RuntimeError : public RunnerTest, public testing::WithParamInterface<RuntimeErrorCase> {};
+
+void PrintTo(const RuntimeErrorCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.commands);
+}
 
 TEST_P(RuntimeError, IsAFailureWithItsLineAndNotACrash) {
     Outcome o =

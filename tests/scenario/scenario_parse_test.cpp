@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scenario/scenario.hpp"
 #include "tests/support/param_name.hpp"
 
@@ -34,6 +36,10 @@ struct ValidCase {
 };
 
 class ValidLine : public testing::TestWithParam<ValidCase> {};
+
+void PrintTo(const ValidCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.line);
+}
 
 TEST_P(ValidLine, ParsesIntoItsCommand) {
     const ValidCase& c = GetParam();
@@ -134,6 +140,10 @@ struct ErrorCase {
 };
 
 class InvalidScenario : public testing::TestWithParam<ErrorCase> {};
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text);
+}
 
 TEST_P(InvalidScenario, GivesTheLineAndTheReason) {
     const ErrorCase& c = GetParam();

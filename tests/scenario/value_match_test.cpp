@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/support/param_name.hpp"
 
 namespace tarmac {
@@ -16,6 +18,10 @@ struct MatchCase {
 };
 
 class ValueMatch : public testing::TestWithParam<MatchCase> {};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.expected) << " against " << testing::PrintToString(c.actual);
+}
 
 TEST_P(ValueMatch, ComparesAsItsKindSays) {
     const MatchCase& c = GetParam();

@@ -1,6 +1,7 @@
 // Traffic: the two blocks at the start, the slot-group draws, the shared flag and the movers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "game/highway/traffic.hpp"
@@ -30,6 +31,10 @@ const TrafficCase kMedium{
     "scenes/traffic-medium.json", "TrafficControlMedium", 6, 8, {{0, 2, true}, {2, 4, true}, {4, 6, true}}};
 const TrafficCase kHard{
     "scenes/traffic-hard.json", "TrafficControlHard", 3, 8, {{0, 3, true}, {4, 7, false}}};
+
+void PrintTo(const TrafficCase& c, std::ostream* out) {
+    *out << c.scene;
+}
 
 std::vector<SceneObject*> blocks(HighwayEngine& h) {
     std::vector<SceneObject*> out;
