@@ -39,17 +39,18 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 }
 
 /// The topmost live button under a point (later in the tree draws on top).
-MenuButton* buttonAt(const FrameScene& scene, Vec2 p, Vec2 screen) {
+MenuButton* buttonAt(const FrameScene& scene, const InterfacePlacement& placement, Vec2 p, Vec2 screen) {
     for (auto i = scene.interface.rbegin(); i != scene.interface.rend(); ++i)
-        if (auto* b = dynamic_cast<MenuButton*>(*i);
-            b && hitTarget(place(b->rect, screen), screen).contains(p))
+        if (auto* b = dynamic_cast<MenuButton*>(*i); b && hitTarget(placement.rectOf(*b), screen).contains(p))
             return b;
     return nullptr;
 }
 
+/// The banner, centred in the strip kept for it.
 ScreenRect bannerRect(Vec2 screen) {
     float s = uiScale(screen);
-    return {0, 0, 320 * s, 50 * s};
+    ScreenRect strip = bannerStrip(screen);
+    return {(strip.w - 320 * s) / 2, strip.y + (strip.h - 50 * s) / 2, 320 * s, 50 * s};
 }
 
 }  // namespace
@@ -71,13 +72,14 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
 void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches,
                                   Vec2 screen, bool mouseBlocked) {
     LocalAdKit& ads = engine.localAds();
+    placement_.update(scene.interface, screen);
     for (const Touch& t : touches) {
         Vec2 p = flipY(t.position, screen);
         if (t.phase == TouchPhase::Began && !mouseBlocked) {
             // While the ad card shows, it takes every finger.
             if (ads.interstitialShowing())
                 grabs_.push_back({t.fingerId, {}, adCloseRect(screen).contains(p)});
-            else if (MenuButton* b = buttonAt(scene, p, screen))
+            else if (MenuButton* b = buttonAt(scene, placement_, p, screen))
                 grabs_.push_back({t.fingerId, b, false});
         }
         if (!ended(t)) continue;
@@ -87,7 +89,7 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
         if (g->adClose && adCloseRect(screen).contains(p) && t.phase == TouchPhase::Ended)
             ads.closeInterstitial();
         MenuButton* b = g->button.get();
-        bool inside = b && b->live() && hitTarget(place(b->rect, screen), screen).contains(p);
+        bool inside = b && b->live() && hitTarget(placement_.rectOf(*b), screen).contains(p);
         if (inside && t.phase == TouchPhase::Ended && b->interactable() && !ads.interstitialShowing())
             engine.press(*b);
         grabs_.erase(g);
@@ -104,7 +106,7 @@ void InterfaceView::text(ImDrawList* list, const char* s, float size, const Scre
 }
 
 void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
-    ScreenRect r = hitTarget(place(input.rect, screen), screen);
+    ScreenRect r = hitTarget(placement_.rectOf(input), screen);
     auto& buffer = edits_[&input];
     ImGui::SetNextWindowPos(min(r));
     ImGui::SetNextWindowSize({r.w, r.h});
@@ -118,7 +120,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
     ImGui::SetWindowFontScale(font_ ? size / font_->FontSize : 1.0f);
     ImGui::SetNextItemWidth(r.w);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {8, std::max(0.0f, (r.h - size) / 2)});
-    auto maxLength = static_cast<std::size_t>(std::clamp(input.maxLength, 0, 255));
+    auto maxLength = static_cast<std::size_t>(input.maxLength() > 0 ? std::min(input.maxLength(), 255) : 255);
     bool confirmed = ImGui::InputTextWithHint("##text", input.placeholder.c_str(), buffer.data(),
                                               maxLength + 1, ImGuiInputTextFlags_EnterReturnsTrue);
     // While not being edited, the field shows the game's text.
@@ -136,6 +138,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
 void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
                          std::span<const Touch> touches) {
     float s = uiScale(screen);
+    placement_.update(scene.interface, screen);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     Mat4 viewProjection = view.projection * view.view;
 
@@ -158,7 +161,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
             if (g.button.get() == b)
                 for (const Touch& t : touches)
                     if (t.fingerId == g.fingerId && !ended(t) &&
-                        hitTarget(place(b->rect, screen), screen).contains(flipY(t.position, screen)))
+                        hitTarget(placement_.rectOf(*b), screen).contains(flipY(t.position, screen)))
                         return true;
         return false;
     };
@@ -168,10 +171,9 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     });
     for (Part* p : scene.interface) {
         if (auto* label = dynamic_cast<TextLabel*>(p)) {
-            text(list, label->text().c_str(), label->fontSize * s, place(label->rect, screen),
-                 IM_COL32_WHITE);
+            text(list, label->text().c_str(), label->fontSize * s, placement_.rectOf(*label), IM_COL32_WHITE);
         } else if (auto* b = dynamic_cast<MenuButton*>(p)) {
-            ScreenRect r = place(b->rect, screen);
+            ScreenRect r = placement_.rectOf(*b);
             ImU32 fill = !b->interactable() ? IM_COL32(70, 70, 78, 150)
                          : held(b)          ? IM_COL32(70, 130, 210, 240)
                                             : IM_COL32(28, 58, 110, 225);

@@ -417,6 +417,11 @@ const VehicleRig* EngineBridge::vehicleOf(const CarRig& rig) const {
     return nullptr;
 }
 
+const VehicleTelemetry* EngineBridge::telemetry(const CarRig& rig) const {
+    const VehicleRig* car = vehicleOf(rig);
+    return car ? &car->telemetry() : nullptr;
+}
+
 void EngineBridge::move(HostMover& mover, Vec3 displacement) {
     for (auto& e : entries_) {
         if (e->part.get() != &mover || !e->object) continue;

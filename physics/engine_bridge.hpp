@@ -57,6 +57,7 @@ public:
     void step(World& world, float dt) override;
     std::optional<::tarmac::RayHit> raycast(Vec3 origin, Vec3 direction, float length,
                                             std::uint32_t mask) override;
+    const VehicleTelemetry* telemetry(const CarRig& rig) const override;
 
     // --- For tests and tools
     PhysicsWorld& world() { return *world_; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/vehicle_telemetry.hpp"
 #include "host/math.hpp"
 #include "physics/handling_preset.hpp"
 #include "physics/physics_world.hpp"
@@ -89,6 +90,9 @@ public:
     /// ground has no slip, so a car in the air or on its side is not drifting.
     bool drifting() const;
     bool wheelOnGround(Wheel wheel) const;
+    /// Speed, gear, engine, controls, wheel contacts and slips, and the latest hard collision, as of the last
+    /// step; for the presentation.
+    const VehicleTelemetry& telemetry() const;
     /// For drawing: the wheel's centre and its rotation, steering and spin included.
     Transform wheelTransform(Wheel wheel) const;
 

@@ -14,6 +14,18 @@ using namespace part_rows;
 std::vector<PartKind> buildTable() {
     std::vector<PartKind> table;
 
+    table.push_back(kind<UiLayout>({
+        choice("arrange", {"column", "row", "grid", "free"}, &UiLayout::arrange),
+        choice("align", {"start", "center", "end"}, &UiLayout::align),
+        property<UiLayout, Vec2>("from", [](UiLayout& p, Vec2 v) { p.from = v; }),
+        property<UiLayout, Vec2>("to", [](UiLayout& p, Vec2 v) { p.to = v; }),
+        property<UiLayout, Vec2>("size", [](UiLayout& p, Vec2 v) { p.size = v; }),
+        property<UiLayout, Vec2>("offset", [](UiLayout& p, Vec2 v) { p.offset = v; }),
+        property<UiLayout, Vec2>("item", [](UiLayout& p, Vec2 v) { p.item = v; }),
+        property<UiLayout, float>(
+            "gap", [](UiLayout& p, float v) { p.gap = v; }, 0, 1000),
+    }));
+
     std::vector<PartProperty> label{
         property<TextLabel, std::string>("text",
                                          [](TextLabel& p, std::string v) { p.setText(std::move(v)); }),
@@ -42,7 +54,7 @@ std::vector<PartKind> buildTable() {
         property<TextInput, std::string>("placeholder",
                                          [](TextInput& p, std::string v) { p.placeholder = std::move(v); }),
         property<TextInput, int>(
-            "maxLength", [](TextInput& p, int v) { p.maxLength = v; }, 0, 100000),
+            "maxLength", [](TextInput& p, int v) { p.setMaxLength(v); }, 0, 100000),
     };
     addRect<TextInput>(input);
     table.push_back(kind<TextInput>(std::move(input)));

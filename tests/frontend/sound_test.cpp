@@ -51,7 +51,7 @@ TEST(SoundRoles, EveryClipIsShortAudibleAndWithinRange) {
     // The horn loops while it is held, so its end runs into its start without a jump.
     std::vector<float> horn = synthesize(SoundRole::Horn, 44100);
     EXPECT_LT(std::fabs(horn.back() - horn.front()), 0.1f);
-    EXPECT_LT(engineHumPitch(0), engineHumPitch(20));
+    EXPECT_LT(engineNotePitch(900), engineNotePitch(6000));
 }
 
 }  // namespace
@@ -99,9 +99,9 @@ TEST(AudioMix, ClipsPlayOnceLoopsGoOnAndPauseAndVolumeSilence) {
     audio.stop(2);
     EXPECT_EQ(peak(mixed(audio, 1024)), 0);
 
-    audio.setEngine(true, 10);
+    audio.setCar({true, 3000, 0.5f, 0});
     EXPECT_GT(peak(mixed(audio, 4410)), 0.05f) << "the hum sounds while a car is driven";
-    audio.setEngine(false, 0);
+    audio.setCar({});
     EXPECT_EQ(peak(mixed(audio, 1024)), 0);
 }
 

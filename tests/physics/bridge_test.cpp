@@ -138,6 +138,30 @@ TEST_F(BridgeTest, ACrashIntoAStaticBoxFiresOneCollision) {
     EXPECT_THAT(game->fresh(), ElementsAre("Car.hit Wall", "Wall.hit Car"));
 }
 
+TEST_F(BridgeTest, TelemetryFollowsTheCarAndCountsEachHardHitOnce) {
+    game->load("crash");
+    game->frames(50);
+    const VehicleTelemetry* t = game->bridge->telemetry(game->rig());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->impactCount, 0u) << "settling on the wheels is no collision";
+    for (const WheelTelemetry& w : t->wheels) {
+        EXPECT_TRUE(w.onGround);
+        EXPECT_NEAR(w.contact.y, 0, 0.05f);
+    }
+
+    game->drive({1, 0, 0, false}, 60);
+    EXPECT_NEAR(t->speed * 3.6f, game->rig().speedKmh(), 0.01f);
+    EXPECT_EQ(t->throttle, 1);
+    EXPECT_EQ(t->gear, 1);
+    EXPECT_EQ(t->wheels[RearRight].slip, *game->bridge->vehicleOf(game->rig())->rearRightSlip());
+
+    // Into the wall at speed, then held against it: one hard hit, at the wall's face.
+    game->drive(kFullThrottle, 240);
+    EXPECT_EQ(t->impactCount, 1u);
+    EXPECT_GT(t->impactImpulse, 2000);
+    EXPECT_NEAR(t->impactPoint.z, 24.5f, 0.3f);
+}
+
 TEST_F(BridgeTest, RayCastHitsTheFirstSolidOnTheMaskedLayers) {
     game->load("walls");
     struct Case {
@@ -343,10 +367,10 @@ TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
     EXPECT_TRUE(sameRow(parked.tuning(), handlingTuning(HandlingPreset::Simulator)));
 
     HandlingTuning custom = handlingTuning(HandlingPreset::Custom);
-    custom.engineForce = 12000;
+    custom.peakTorque = 400;
     ASSERT_TRUE(game->bridge->tuneCustom(custom));
     game->frames(1);
-    EXPECT_EQ(rig.tuning().engineForce, 12000);
+    EXPECT_EQ(rig.tuning().peakTorque, 400);
 
     game->engine->setHandlingPreset(::tarmac::HandlingPreset::Drift);
     ASSERT_TRUE(game->bridge->resetTuning());
