@@ -248,6 +248,13 @@ const InvalidFile kInvalidFiles[] = {
     {"one byte", [](const std::string& path) { writeBytes(path, "x"); }},
     {"a shorter header than a store has",
      [](const std::string& path) { writeBytes(path, "SQLite format 3"); }},
+    {"a format that cannot be written",
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         std::string bytes = readBytes(path);
+         bytes[18] = '\xba';
+         writeBytes(path, bytes);
+     }},
     {"damaged table", [](const std::string& path) { damagedStore(path, "table"); }},
     {"damaged key index", [](const std::string& path) { damagedStore(path, "index"); }},
     {"key index out of step", indexOutOfStep},
