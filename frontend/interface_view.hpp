@@ -51,6 +51,7 @@ private:
         bool adClose;
     };
     void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
+    void drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;

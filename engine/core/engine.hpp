@@ -74,6 +74,9 @@ public:
     static constexpr double kFixedStep = 0.02;
     /// A stalled window frame counts at most this much.
     static constexpr double kMaxWindowDelta = 1.0 / 3.0;
+    /// Fixed steps one frame may owe: a second of them, the longest frame a headless run may ask for at time
+    /// scale 1. Time owed past it (a huge scale, a stalled frame) is dropped, so that a frame always ends.
+    static constexpr int kMaxFixedStepsPerFrame = 50;
 
     Engine(ContentLibrary& content, SceneLists lists, Settings settings, std::unique_ptr<LaunchState> state,
            EngineServices services, Diagnostics& diagnostics, std::uint64_t seed);

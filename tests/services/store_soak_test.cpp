@@ -26,19 +26,22 @@ void soak(int minutes) {
     constexpr int kFramesPerMinute = 60 * 60;
     std::uintmax_t largest = 0;
     int frame = 0, coins = 0;
+    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends before the
+    // next write.
+    const auto write = [&](const char* key, int value) {
+        store->setInt(key, value);
+        store->waitForCheckpoint();
+        largest = std::max(largest, fs::file_size(path + "-wal"));
+    };
     for (int minute = 1; minute <= minutes; ++minute) {
         for (int i = 0; i < kFramesPerMinute; ++i) {
             ++frame;
-            store->setInt("TotalDistance", frame);
+            write("TotalDistance", frame);
             if (frame % 30 == 0) {
                 const char* key = others[static_cast<std::size_t>(frame / 30) % others.size()];
-                store->setInt(key, frame);
+                write(key, frame);
                 if (key == others[0]) coins = frame;
             }
-            // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends
-            // within its frame.
-            store->waitForCheckpoint();
-            largest = std::max(largest, fs::file_size(path + "-wal"));
         }
         // The next write starts the checkpointed WAL over and cuts it back.
         store->setInt("TotalDistance", frame);
