@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/scenario/scenario.hpp"
+
 namespace tarmac {
 
 namespace {
@@ -62,7 +64,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--delta") {
             double delta = 0;
             if (!value(v)) return false;
-            if (!number(v, delta) || !(delta > 0 && delta <= 1))
+            if (!number(v, delta) || !(delta > 0 && delta <= kMaxDelta))
                 return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
             out.delta = delta;
         } else if (a == "--script") {

@@ -250,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RuntimeErrorCase{"frames 1\nexpect no-trace log \"gadget start\"",
                                      "the trace holds \"log gadget start\"", 4},
                     RuntimeErrorCase{"expect sound Beep played", "the trace holds no \"sound play Beep\""},
-                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4}),
+                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4},
+                    RuntimeErrorCase{"frames 2147483647", "that is more than 10 million frames"},
+                    RuntimeErrorCase{"real-seconds 1e300", "that is more than 10 million frames"}),
     [](const auto& p) { return test::paramName(p.param.commands); });
 
 TEST_F(RunnerTest, TraceEntriesMustComeInOrder) {

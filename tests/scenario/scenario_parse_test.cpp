@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch\ntype Input x\"y\"\n", 2, "quote inside a word"},
         ErrorCase{"launch\ntype Input \"x\"y\n", 2, "followed by a space"},
         ErrorCase{"launch seed=-1\n", 1, "seed= takes"}, ErrorCase{"launch delta=0\n", 1, "delta= takes"},
+        ErrorCase{"launch delta=1e300\n", 1, "delta= takes seconds in (0, 1], not '1e300'"},
+        ErrorCase{"launch delta=1.0001\n", 1, "delta= takes seconds in (0, 1]"},
         ErrorCase{"launch seed=1 seed=2\n", 1, "given twice"},
         ErrorCase{"launch physics=no\n", 1, "physics= takes on or off"},
         ErrorCase{"launch\nexpect color Lamp 1 1 1 %1\n", 2, "is not a number"},
