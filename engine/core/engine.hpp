@@ -166,11 +166,8 @@ public:
     /// Reports faulty data met at run time: one line in the host errors and the diagnostics.
     void hostError(std::string line);
 
-private:
-    struct PendingLoad {
-        SceneSet set;
-        SceneIndex index;
-    };
+    // --- What the next frame will deliver, read by the replay recorder just before the frame runs
+    // ----------------------------------------------------------------------
     struct PendingPress {
         Handle<MenuButton> button;
     };
@@ -181,6 +178,16 @@ private:
     struct PendingSubmit {
         Handle<TextInput> input;
         std::string text;
+    };
+    const std::vector<PendingPress>& queuedPresses() const { return presses_; }
+    const std::vector<PendingCall>& queuedCalls() const { return calls_; }
+    const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    std::span<const Touch> queuedTouches() const { return nextTouches_; }
+
+private:
+    struct PendingLoad {
+        SceneSet set;
+        SceneIndex index;
     };
     class TracedPrefs;
     class TracedAds;
