@@ -75,6 +75,7 @@ enum class Subject {
     TimeScale,
     AudioPaused,
     Controllable,
+    InBounds,
     Log,
     LogCount,
     HostErrors,
