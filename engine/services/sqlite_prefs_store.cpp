@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -209,11 +211,28 @@ std::optional<Problem> readRows(sqlite3* db, Rows& rows) {
 
 /// Opens `path`, checks that it is a store (or empty) and reads it. Changes nothing in the file before it has
 /// passed, so a file that fails is moved aside as it was.
-std::optional<Problem> openStore(const std::string& path, Opened& opened) {
+/// What SQLite would take without a word: a file too short to be a database, which it reads as empty, and one
+/// whose header says a later SQLite must write it, which it reads but never lets us save to.
+std::optional<Problem> checkHeader(const std::string& path) {
     std::error_code noSize;
-    if (const auto size = fs::file_size(path, noSize); !noSize && size > 0 && size < kShortestStore)
+    const auto size = fs::file_size(path, noSize);
+    if (noSize || size == 0) return std::nullopt;
+    if (size < kShortestStore)
         return Problem{Verdict::NotAStore,
                        "it is " + std::to_string(size) + " bytes long, shorter than any store"};
+    std::array<char, 20> header{};
+    std::ifstream(path, std::ios::binary).read(header.data(), header.size());
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    constexpr std::size_t kWriteVersion = 18;
+    const auto writeVersion = static_cast<unsigned char>(header[kWriteVersion]);
+    if (std::string_view(header.data(), kMagic.size()) == kMagic && writeVersion > 2)
+        return Problem{Verdict::NotAStore, "its header asks for a file format version " +
+                                               std::to_string(writeVersion) + " that cannot be written"};
+    return std::nullopt;
+}
+
+std::optional<Problem> openStore(const std::string& path, Opened& opened) {
+    if (auto problem = checkHeader(path)) return problem;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     opened.db.reset(raw);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -138,9 +138,11 @@ TEST_F(PrefsStoreFile, WalStaysBoundedThroughALongSceneWithoutALoad) {
     auto store = open();
     // Each write adds about two frames: this is many times the size at which the store checkpoints.
     constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames * 10;
-    for (int i = 1; i <= kWrites; ++i)
+    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends within it.
+    for (int i = 1; i <= kWrites; ++i) {
         store->setInt("TotalDistance", i);
-    store->waitForCheckpoint();
+        store->waitForCheckpoint();
+    }
     // The next write starts the checkpointed WAL over and cuts it back.
     store->setInt("TotalDistance", 0);
     EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), SqlitePrefsStore::kWalLimitBytes);
@@ -246,6 +248,13 @@ const InvalidFile kInvalidFiles[] = {
     {"one byte", [](const std::string& path) { writeBytes(path, "x"); }},
     {"a shorter header than a store has",
      [](const std::string& path) { writeBytes(path, "SQLite format 3"); }},
+    {"a format that cannot be written",
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         std::string bytes = readBytes(path);
+         bytes[18] = '\xba';
+         writeBytes(path, bytes);
+     }},
     {"damaged table", [](const std::string& path) { damagedStore(path, "table"); }},
     {"damaged key index", [](const std::string& path) { damagedStore(path, "index"); }},
     {"key index out of step", indexOutOfStep},
@@ -361,8 +370,13 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
     const std::string path = dir.file("prefs.sqlite3");
     const std::time_t when = 1700000000;
     const std::string first = SqlitePrefsStore::asidePath(path, when);
-    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}")))
-        << first;
+    // The file's own name, then the local date and time: prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS.
+    const std::string prefix = path + ".corrupt-";
+    ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+    const std::string stamp = first.substr(prefix.size());
+    ASSERT_EQ(stamp.size(), 15u) << first;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        EXPECT_TRUE(i == 8 ? stamp[i] == '-' : std::isdigit(static_cast<unsigned char>(stamp[i]))) << first;
     writeBytes(first, "x");
     EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-2");
     writeBytes(first + "-2", "x");

@@ -1,6 +1,8 @@
 // The layout pieces: anchors inside a parent, cutting strips, stacks and wrapping grids.
 #include "frontend/ui/layout.hpp"
 
+#include "frontend/ui/label_text.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tarmac::frontend {
@@ -11,6 +13,17 @@ void expectRect(const ScreenRect& got, const ScreenRect& want) {
     EXPECT_FLOAT_EQ(got.y, want.y);
     EXPECT_FLOAT_EQ(got.w, want.w);
     EXPECT_FLOAT_EQ(got.h, want.h);
+}
+
+TEST(LabelText, PlacesReadAsOrdinalsAndOtherTextStaysAsItIs) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"1", "1st"},     {"2", "2nd"},   {"3", "3rd"},   {"4", "4th"},
+                 {"11", "11th"},   {"12", "12th"}, {"13", "13th"}, {"21", "21st"},
+                 {"102", "102nd"}, {"", ""},       {"-1", "-1"},   {"1:05", "1:05"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ordinal(c.text), c.shown) << c.text;
 }
 
 TEST(Layout, TheBannerStripIsOutsideTheSafeAreaAtEveryWindowShape) {
@@ -72,19 +85,40 @@ TEST(Layout, StacksRunAlongTheirAxisAndCentreAcross) {
     EXPECT_FALSE(inside(over[1], area));
 }
 
+TEST(Layout, FlowsWrapLikeWordsAndGiveAFullWidthItemItsOwnLine) {
+    const ScreenRect area{0, 0, 200, 400};
+    // A caption as wide as the area, three swatches that fit on one line, then one that wraps.
+    auto cells = flow(area, {{200, 30}, {60, 40}, {60, 40}, {60, 40}, {60, 40}}, 10, Align::Start);
+    expectRect(cells[0], {0, 0, 200, 30});
+    expectRect(cells[1], {0, 40, 60, 40});
+    expectRect(cells[3], {140, 40, 60, 40});
+    expectRect(cells[4], {0, 90, 60, 40});
+    // Lines centre across, and items of one line centre on its tallest.
+    auto centred = flow(area, {{60, 20}, {60, 40}}, 10, Align::Center);
+    expectRect(centred[0], {35, 10, 60, 20});
+    expectRect(centred[1], {105, 0, 60, 40});
+    // An item wider than the area still gets a line of its own, where a check can see it stick out.
+    auto wide = flow(area, {{60, 40}, {300, 40}}, 10, Align::Start);
+    EXPECT_FLOAT_EQ(wide[1].y, 50);
+    EXPECT_FALSE(inside(wide[1], area));
+}
+
 TEST(Layout, GridsWrapToTheWidthAndHugTheirSide) {
     struct Case {
         float width;
         int count;
         int columns;
         int rows;
-    } cases[] = {{1000, 37, 19, 2}, {520, 37, 10, 4}, {1000, 5, 5, 1}, {30, 3, 1, 3}};
+    } cases[] = {{1000, 37, 19, 2}, {1300, 37, 19, 2}, {520, 37, 10, 4}, {1000, 5, 5, 1}, {30, 3, 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         ScreenRect area{0, 0, c.width, 700};
-        EXPECT_EQ(std::min(gridColumns(area, {48, 48}, 4), c.count), c.columns);
         auto cells = grid(area, {48, 48}, 4, c.count, Side::Bottom);
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.count));
+        EXPECT_FLOAT_EQ(cells[static_cast<std::size_t>(c.columns) - 1].y, cells.front().y);
+        if (c.rows > 1) {
+            EXPECT_GT(cells[static_cast<std::size_t>(c.columns)].y, cells.front().y);
+        }
         // Reading order: the first cell is top left, the last row ends on the bottom edge.
         EXPECT_FLOAT_EQ(cells.back().y + cells.back().h, 700);
         EXPECT_FLOAT_EQ(cells.front().y, 700 - static_cast<float>(c.rows) * 52 + 4);
