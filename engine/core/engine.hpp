@@ -44,6 +44,8 @@ public:
     /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
     /// valid while the rig's body lives; for the presentation only.
     virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
+    /// Whether a world point lies inside the scene's map bounds; everywhere does when it has none.
+    virtual bool insideBounds(Vec3) const { return true; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).

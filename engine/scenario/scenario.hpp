@@ -81,6 +81,7 @@ enum class Subject {
     TimeScale,
     AudioPaused,
     Controllable,
+    InBounds,
     Log,
     LogCount,
     HostErrors,
