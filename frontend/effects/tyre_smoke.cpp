@@ -34,9 +34,7 @@ void TyreSmoke::update(const CarReadout& car, float dt) {
     }
     for (std::size_t w = 0; w < car.wheels.size(); ++w) {
         const WheelReadout& wheel = car.wheels[w];
-        bool finitePoint = std::isfinite(wheel.contact.x) && std::isfinite(wheel.contact.y) &&
-                           std::isfinite(wheel.contact.z);
-        if (!car.present || !wheel.sliding() || !finitePoint) {
+        if (!car.present || !wheel.sliding()) {
             owed_[w] = 0;
             continue;
         }
