@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include "frontend/ui/layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -99,6 +101,11 @@ float brightness(const Picture& p, const frontend::ScreenRect& region) {
 
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect) {
     return frontend::place(rect, {static_cast<float>(p.width), static_cast<float>(p.height)});
+}
+
+frontend::ScreenRect partRegion(const Picture& p, const UiRect& rect) {
+    Vec2 size{static_cast<float>(p.width), static_cast<float>(p.height)};
+    return frontend::placeIn(frontend::safeArea(size), rect, frontend::uiScale(size));
 }
 
 }  // namespace tarmac::test
