@@ -142,7 +142,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
     ImGui::SetWindowFontScale(font_ ? size / font_->FontSize : 1.0f);
     ImGui::SetNextItemWidth(r.w);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {8, std::max(0.0f, (r.h - size) / 2)});
-    auto maxLength = static_cast<std::size_t>(std::clamp(input.maxLength, 0, 255));
+    auto maxLength = static_cast<std::size_t>(input.maxLength() > 0 ? std::min(input.maxLength(), 255) : 255);
     bool confirmed = ImGui::InputTextWithHint("##text", input.placeholder.c_str(), buffer.data(),
                                               maxLength + 1, ImGuiInputTextFlags_EnterReturnsTrue);
     // While not being edited, the field shows the game's text.

@@ -101,16 +101,24 @@ public:
     const char* kind() const override { return kKind; }
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    /// Keeps the first `maxLength()` characters (UTF-8 code points), whoever writes: the on-screen field, a
+    /// scene file, a script or a rule.
+    void setText(std::string text);
+
+    /// The most characters the field holds; 0 holds any number.
+    int maxLength() const { return maxLength_; }
+    /// Cuts the text already there to the new length too, so the order in which a scene file sets the two
+    /// does not matter.
+    void setMaxLength(int characters);
 
     UiRect rect;
     std::string placeholder;
-    int maxLength = 16;
     Handle<Behaviour> target;
     const OperationInfo* onSubmit = nullptr;
 
 private:
     std::string text_;
+    int maxLength_ = 16;
 };
 
 }  // namespace tarmac

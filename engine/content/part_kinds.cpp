@@ -65,7 +65,7 @@ std::vector<PartKind> buildTable() {
         property<TextInput, std::string>("placeholder",
                                          [](TextInput& p, std::string v) { p.placeholder = std::move(v); }),
         property<TextInput, int>(
-            "maxLength", [](TextInput& p, int v) { p.maxLength = v; }, 0, 100000),
+            "maxLength", [](TextInput& p, int v) { p.setMaxLength(v); }, 0, 100000),
     };
     addRect<TextInput>(input);
     table.push_back(kind<TextInput>(std::move(input)));
