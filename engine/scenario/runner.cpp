@@ -359,7 +359,7 @@ private:
         }
         next->delta = request.delta ? *request.delta : options_.delta.value_or(kDefaultDelta);
         for (const auto& [set, index, file] : fixtures_)
-            next->engine().sceneLists().place(set, index, file);
+            place(next->engine(), set, index, file);
         if (request.screen)
             next->engine().setScreenSize(
                 {static_cast<float>(request.screen->first), static_cast<float>(request.screen->second)});
@@ -388,7 +388,15 @@ private:
         auto set = static_cast<SceneSet>(a[0].number);
         auto index = static_cast<SceneIndex>(a[1].number);
         fixtures_.push_back({set, index, file});
-        if (live_) engine().sceneLists().place(set, index, file);
+        if (live_) place(engine(), set, index, file);
+    }
+
+    /// Puts a fixture into the launch's scene list, with the templates folder beside it, if any.
+    static void place(Engine& engine, SceneSet set, SceneIndex index, const std::filesystem::path& file) {
+        engine.sceneLists().place(set, index, file);
+        std::error_code ec;
+        const std::filesystem::path templates = file.parent_path() / "templates";
+        if (std::filesystem::is_directory(templates, ec)) engine.content().addTemplateFolder(templates);
     }
 
     void load(SceneSet set, SceneIndex index) {

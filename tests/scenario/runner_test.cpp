@@ -440,6 +440,16 @@ TEST_F(RunnerTest, FixtureStandsAtItsIndexInThisAndLaterLaunches) {
     EXPECT_EQ(o.exitCode, 0) << out.str();
 }
 
+TEST_F(RunnerTest, FixtureBringsTheTemplatesFolderBesideIt) {
+    Outcome o = play(
+        "fixture open-world 3 brings_templates/yard.json\n"
+        "launch\n"
+        "load open-world 3\n"
+        "expect intensity Post/Lamp 3\n"
+        "expect position Post/Lamp 0 4 0\n");
+    EXPECT_EQ(o.exitCode, 0) << out.str();
+}
+
 TEST_F(RunnerTest, ContentThatDoesNotLoadStopsTheFileWithStatus2) {
     Outcome o = play(
         "fixture highway 3 broken.json\n"
