@@ -8,7 +8,9 @@
 
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
+#include "frontend/ui/label_text.hpp"
 #include "host/reflect.hpp"
+#include "host/render.hpp"
 
 namespace tarmac::frontend {
 
@@ -98,11 +100,31 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
 
 void InterfaceView::text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color) {
     ImFont* font = font_ ? font_ : ImGui::GetFont();
-    ImVec2 extent = font->CalcTextSizeA(size, r.w > 0 ? r.w : 10000, 0, s);
+    ImVec2 extent = font->CalcTextSizeA(size, 10000, 0, s);
+    // Text too long for its rect is drawn smaller rather than past the rect's sides.
+    float room = r.w * 0.94f;
+    if (r.w > 0 && extent.x > room) {
+        size *= room / extent.x;
+        extent = font->CalcTextSizeA(size, 10000, 0, s);
+    }
     ImVec2 at{r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2};
     float shadow = std::max(1.0f, size / 16);
     list->AddText(font, size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 160), s);
     list->AddText(font, size, at, color, s);
+}
+
+void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
+    std::string shown = shownText(label);
+    if (label.caption.empty()) {
+        text(list, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
+        return;
+    }
+    // The caption takes the top third in small letters, the value the rest.
+    float top = r.h * 0.34f;
+    text(list, label.caption.c_str(), std::max(12 * s, top * 0.8f), {r.x, r.y, r.w, top},
+         IM_COL32(200, 215, 240, 230));
+    text(list, shown.c_str(), std::min(label.fontSize * s, (r.h - top) * 0.9f),
+         {r.x, r.y + top, r.w, r.h - top}, IM_COL32_WHITE);
 }
 
 void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
@@ -171,19 +193,28 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     });
     for (Part* p : scene.interface) {
         if (auto* label = dynamic_cast<TextLabel*>(p)) {
-            text(list, label->text().c_str(), label->fontSize * s, placement_.rectOf(*label), IM_COL32_WHITE);
+            drawLabel(list, *label, placement_.rectOf(*label), s);
         } else if (auto* b = dynamic_cast<MenuButton*>(p)) {
             ScreenRect r = placement_.rectOf(*b);
             ImU32 fill = !b->interactable() ? IM_COL32(70, 70, 78, 150)
                          : held(b)          ? IM_COL32(70, 130, 210, 240)
+                         : b->highlight     ? IM_COL32(200, 130, 20, 235)
                                             : IM_COL32(28, 58, 110, 225);
+            ImU32 ink = b->interactable() ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200);
+            if (b->swatch) {
+                // A colour button is filled with its colour, its number in black or white, whichever reads.
+                Color c = b->swatch->color();
+                fill = ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1});
+                bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
+                ink = light ? IM_COL32(20, 20, 24, 255) : IM_COL32_WHITE;
+            }
             list->AddRectFilled(min(r), max(r), fill, 8 * s);
-            list->AddRect(min(r), max(r),
-                          b->interactable() ? IM_COL32(150, 190, 255, 200) : IM_COL32(110, 110, 110, 120),
-                          8 * s, 0, 2 * s);
+            ImU32 edge = b->highlight        ? IM_COL32(255, 220, 120, 255)
+                         : b->interactable() ? IM_COL32(150, 190, 255, 200)
+                                             : IM_COL32(110, 110, 110, 120);
+            list->AddRect(min(r), max(r), edge, 8 * s, 0, (b->highlight ? 3 : 2) * s);
             float size = std::clamp(r.h * 0.45f, 12 * s, 30 * s);
-            text(list, b->caption.c_str(), size, r,
-                 b->interactable() ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200));
+            text(list, b->caption.c_str(), size, r, ink);
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }

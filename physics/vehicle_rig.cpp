@@ -366,6 +366,31 @@ Transform VehicleRig::transform() const {
     return impl_->world.transform(impl_->chassisId);
 }
 
+void VehicleRig::placeAtRest(Vec3 position, Quat rotation) {
+    Impl& i = *impl_;
+    i.world.setTransform(i.chassisId, position, rotation);
+    i.world.setLinearVelocity(i.chassisId, {});
+    i.world.setAngularVelocity(i.chassisId, {});
+    i.steerAngle = 0;
+    i.slipSpeed.reset();
+    i.slip.reset();
+    i.drivetrain.disengage();
+    VehicleTelemetry fresh;
+    fresh.rpm = fresh.idleRpm = Drivetrain::kIdleRpm;
+    fresh.redlineRpm = i.drivetrain.redlineRpm();
+    fresh.impactCount = i.telemetry.impactCount;
+    i.telemetry = fresh;
+    i.vehicle.resetSuspension();
+    for (int w = 0; w < 4; ++w) {
+        btWheelInfo& wheel = i.vehicle.getWheelInfo(w);
+        wheel.m_rotation = 0;
+        wheel.m_deltaRotation = 0;
+        wheel.m_steering = 0;
+        i.vehicle.updateWheelTransform(w, false);
+        i.telemetry.wheels[static_cast<std::size_t>(w)].contact = toGame(wheel.m_worldTransform.getOrigin());
+    }
+}
+
 void VehicleRig::setInput(const VehicleInput& input) {
     auto clampOr0 = [](float v, float lo, float hi) {
         return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
@@ -410,6 +435,14 @@ bool VehicleRig::drifting() const {
 
 bool VehicleRig::wheelOnGround(Wheel wheel) const {
     return impl_->vehicle.getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+std::uint64_t VehicleRig::groundTag(Wheel wheel) const {
+    const btWheelInfo& w = impl_->vehicle.getWheelInfo(wheel);
+    if (!w.m_raycastInfo.m_isInContact) return 0;
+    const BodyRecord* ground =
+        impl_->bullet.recordOf(static_cast<const btCollisionObject*>(w.m_raycastInfo.m_groundObject));
+    return ground ? ground->tag : 0;
 }
 
 Transform VehicleRig::wheelTransform(Wheel wheel) const {

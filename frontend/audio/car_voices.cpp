@@ -39,6 +39,9 @@ float CarVoices::next() {
     pitch_ = pitch_ > 0 ? pitch_ + (pitch - pitch_) * bend : pitch;
     float squeal = std::clamp(std::isfinite(target_.squeal) ? target_.squeal : 0.0f, 0.0f, 1.0f);
     squealLevel_ += (0.22f * squeal - squealLevel_) * glide;
+    // Once faded below hearing, a voice that was let go stops.
+    if (!target_.engineOn && engineLevel_ < 1e-3f) engineLevel_ = 0;
+    if (squeal <= 0 && squealLevel_ < 1e-3f) squealLevel_ = 0;
 
     noise_ = noise_ * 1664525u + 1013904223u;
     float white = static_cast<float>(noise_ >> 8) / 8388608.0f - 1.0f;

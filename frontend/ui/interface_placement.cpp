@@ -62,6 +62,9 @@ void InterfacePlacement::arrange(const SceneObject& group, const UiLayout& layou
             cells = grid(area, scaled(layout.item, scale_), gap, static_cast<int>(sizes.size()),
                          layout.align == UiLayout::Align::End ? Side::Bottom : Side::Top);
             break;
+        case UiLayout::Arrange::Flow:
+            cells = flow(area, sizes, gap, static_cast<Align>(layout.align));
+            break;
         case UiLayout::Arrange::Row:
         case UiLayout::Arrange::Column:
             cells = stack(area, layout.arrange == UiLayout::Arrange::Row ? Axis::Row : Axis::Column, sizes,
@@ -108,7 +111,7 @@ void InterfacePlacement::update(std::span<Part* const> parts, Vec2 screen) {
         const SceneObject* group = nullptr;
         const UiLayout* layout = enclosing(object, group);
         if (!layout) {
-            parts_[part] = place(*rect, screen);
+            parts_[part] = placeIn(safeArea(screen), *rect, scale_);
             continue;
         }
         const ScreenRect& area = groupRect(*group, *layout);
@@ -120,7 +123,7 @@ void InterfacePlacement::update(std::span<Part* const> parts, Vec2 screen) {
 ScreenRect InterfacePlacement::rectOf(const Part& part) const {
     if (auto found = parts_.find(&part); found != parts_.end()) return found->second;
     const UiRect* rect = uiRectOf(part);
-    return rect ? place(*rect, screen_) : ScreenRect{};
+    return rect ? placeIn(safeArea(screen_), *rect, uiScale(screen_)) : ScreenRect{};
 }
 
 }  // namespace tarmac::frontend

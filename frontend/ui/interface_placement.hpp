@@ -1,8 +1,8 @@
 #pragma once
 /// Where each live label, button and input of a scene lands in a window. A part whose object sits in a group
 /// with a `layout` takes the cell the group gives it (or its own anchors inside the group's rect); groups
-/// sit by their anchors in the safe area, clear of the banner strip; parts outside any group keep their
-/// own anchors on the window, as scene files have always placed them.
+/// sit by their anchors in the safe area, and so do parts outside any group: nothing lands under the banner
+/// strip or on the window's very edge.
 #include <span>
 #include <unordered_map>
 
@@ -19,7 +19,8 @@ public:
     /// Places `parts`, the live interface parts in tree order, for a window of `screen` pixels.
     void update(std::span<Part* const> parts, Vec2 screen);
 
-    /// The drawn rect of a part seen by the last update; any other part is placed by its own anchors.
+    /// The drawn rect of a part seen by the last update; any other part is placed by its own anchors in the
+    /// safe area.
     ScreenRect rectOf(const Part& part) const;
 
 private:

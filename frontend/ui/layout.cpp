@@ -114,6 +114,31 @@ std::vector<ScreenRect> stack(const ScreenRect& area, Axis axis, const ItemSizes
     return out;
 }
 
+std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along) {
+    std::vector<ScreenRect> out;
+    out.reserve(items.size());
+    float top = area.y;
+    std::size_t first = 0;
+    while (first < items.size()) {
+        // Take as many items as fit on this line (always at least one), then place them.
+        std::size_t end = first + 1;
+        float run = items[first].x, tallest = items[first].y;
+        while (end < items.size() && run + gap + items[end].x <= area.w + 0.25f) {
+            run += gap + items[end].x;
+            tallest = std::max(tallest, items[end].y);
+            ++end;
+        }
+        float x = area.x + startOf(area.w, run, along);
+        for (std::size_t i = first; i < end; ++i) {
+            out.push_back({x, top + (tallest - items[i].y) / 2, items[i].x, items[i].y});
+            x += items[i].x + gap;
+        }
+        top += tallest + gap;
+        first = end;
+    }
+    return out;
+}
+
 int gridColumns(const ScreenRect& area, Vec2 cell, float gap) {
     if (cell.x <= 0) return 1;
     return std::max(1, static_cast<int>(std::floor((area.w + gap) / (cell.x + gap))));

@@ -56,6 +56,11 @@ using ItemSizes = std::vector<Vec2>;
 std::vector<ScreenRect> stack(const ScreenRect& area, Axis axis, const ItemSizes& items, float gap,
                               Align along);
 
+/// Lays `items` left to right in lines `gap` apart, starting a new line where the next item would pass the
+/// right edge, the way words wrap; an item as wide as the area has a line to itself. Lines run down from the
+/// top, each aligned across by `along`.
+std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along);
+
 /// How many cells of `cell` (with `gap` between) fit across `area`, at least one.
 int gridColumns(const ScreenRect& area, Vec2 cell, float gap);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -370,8 +370,13 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
     const std::string path = dir.file("prefs.sqlite3");
     const std::time_t when = 1700000000;
     const std::string first = SqlitePrefsStore::asidePath(path, when);
-    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}")))
-        << first;
+    // The file's own name, then the local date and time: prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS.
+    const std::string prefix = path + ".corrupt-";
+    ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+    const std::string stamp = first.substr(prefix.size());
+    ASSERT_EQ(stamp.size(), 15u) << first;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        EXPECT_TRUE(i == 8 ? stamp[i] == '-' : std::isdigit(static_cast<unsigned char>(stamp[i]))) << first;
     writeBytes(first, "x");
     EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-2");
     writeBytes(first + "-2", "x");

@@ -1,6 +1,8 @@
 // The layout pieces: anchors inside a parent, cutting strips, stacks and wrapping grids.
 #include "frontend/ui/layout.hpp"
 
+#include "frontend/ui/label_text.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tarmac::frontend {
@@ -11,6 +13,17 @@ void expectRect(const ScreenRect& got, const ScreenRect& want) {
     EXPECT_FLOAT_EQ(got.y, want.y);
     EXPECT_FLOAT_EQ(got.w, want.w);
     EXPECT_FLOAT_EQ(got.h, want.h);
+}
+
+TEST(LabelText, PlacesReadAsOrdinalsAndOtherTextStaysAsItIs) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"1", "1st"},     {"2", "2nd"},   {"3", "3rd"},   {"4", "4th"},
+                 {"11", "11th"},   {"12", "12th"}, {"13", "13th"}, {"21", "21st"},
+                 {"102", "102nd"}, {"", ""},       {"-1", "-1"},   {"1:05", "1:05"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ordinal(c.text), c.shown) << c.text;
 }
 
 TEST(Layout, TheBannerStripIsOutsideTheSafeAreaAtEveryWindowShape) {
@@ -70,6 +83,24 @@ TEST(Layout, StacksRunAlongTheirAxisAndCentreAcross) {
     // What does not fit runs past the end, where a check can see it.
     auto over = stack(area, Axis::Row, {{200, 40}, {200, 40}}, 0, Align::Start);
     EXPECT_FALSE(inside(over[1], area));
+}
+
+TEST(Layout, FlowsWrapLikeWordsAndGiveAFullWidthItemItsOwnLine) {
+    const ScreenRect area{0, 0, 200, 400};
+    // A caption as wide as the area, three swatches that fit on one line, then one that wraps.
+    auto cells = flow(area, {{200, 30}, {60, 40}, {60, 40}, {60, 40}, {60, 40}}, 10, Align::Start);
+    expectRect(cells[0], {0, 0, 200, 30});
+    expectRect(cells[1], {0, 40, 60, 40});
+    expectRect(cells[3], {140, 40, 60, 40});
+    expectRect(cells[4], {0, 90, 60, 40});
+    // Lines centre across, and items of one line centre on its tallest.
+    auto centred = flow(area, {{60, 20}, {60, 40}}, 10, Align::Center);
+    expectRect(centred[0], {35, 10, 60, 20});
+    expectRect(centred[1], {105, 0, 60, 40});
+    // An item wider than the area still gets a line of its own, where a check can see it stick out.
+    auto wide = flow(area, {{60, 40}, {300, 40}}, 10, Align::Start);
+    EXPECT_FLOAT_EQ(wide[1].y, 50);
+    EXPECT_FALSE(inside(wide[1], area));
 }
 
 TEST(Layout, GridsWrapToTheWidthAndHugTheirSide) {
