@@ -130,6 +130,13 @@ public:
     bool suspended() const { return suspended_; }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
+    /// From now on the trace also holds active-flag changes and class-level field writes (scenarios: the game
+    /// itself has no use for them). A field's writes show as its value when the next entry is added or the
+    /// frame ends, so several writes between two entries show as the last.
+    void traceDetail();
+    /// Adds an entry for each class-level field whose value changed since it was last looked at; with
+    /// `record` false only takes the values in (after a write of the runner's own).
+    void traceStateChanges(bool record = true);
 
     // --- Host
     // ---------------------------------------------------------------------------------------------------
@@ -137,7 +144,8 @@ public:
     float realTime() const override { return static_cast<float>(realTime_); }
     float deltaTime() const override { return static_cast<float>(deltaTime_); }
     float timeScale() const override { return timeScale_; }
-    void setTimeScale(float scale) override { timeScale_ = scale < 0 ? 0 : scale; }
+    /// A change of scale lands in the trace.
+    void setTimeScale(float scale) override;
     SceneIndex buildIndex() const override { return scene_.index; }
     void loadScene(SceneSet set, SceneIndex index) override;
     SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation,
@@ -152,7 +160,8 @@ public:
     BrowserOpener& browser() override { return *tracedBrowser_; }
     std::string_view setting(std::string_view key) const override { return settings_.get(key); }
     LaunchState& launchState() override { return *state_; }
-    void setAudioPaused(bool paused) override { audioPaused_ = paused; }
+    /// A change of the pause lands in the trace.
+    void setAudioPaused(bool paused) override;
     bool audioPaused() const override { return audioPaused_; }
     void soundPlayed(SoundSource& sound) override;
     void soundStopped(SoundSource& sound) override;
@@ -230,6 +239,9 @@ private:
     float timeScale_ = 1;
     bool audioPaused_ = false;
     bool suspended_ = false;
+    bool tracesDetail_ = false;
+    /// Class-level field values as last traced, in the order of `fieldNames()`.
+    std::vector<std::string> stateSeen_;
     HandlingPreset preset_ = HandlingPreset::Simulator;
     DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;
