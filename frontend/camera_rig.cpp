@@ -44,7 +44,7 @@ CameraPose CameraRig::update(const FrameScene& scene, float dt) {
     orbiting_ = false;
     if (free_) {
         last_ = freePose();
-    } else if (car && scene.car->canBeControlled && (!scene.cameraLeads || carCamera)) {
+    } else if (scene.driving() && (!scene.cameraLeads || carCamera)) {
         if (chased_ != car) chase_.reset();
         chased_ = car;
         if (carCamera) chase_.setFieldOfView(scene.camera->fieldOfView);
@@ -58,7 +58,7 @@ CameraPose CameraRig::update(const FrameScene& scene, float dt) {
         orbiting_ = true;
         last_ = orbit_.update(dt);
     }
-    if (!car || !scene.car->canBeControlled) chased_ = nullptr;
+    if (!scene.driving()) chased_ = nullptr;
     return last_;
 }
 
