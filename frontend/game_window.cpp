@@ -330,16 +330,14 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse)
-        s.held = heldDriveButtons(touches, screen);
+    if (scene_.driving() && !io.WantCaptureMouse) s.held = heldDriveButtons(touches, screen);
     engine.setDrivingInput(combine(s));
 }
 
 void GameWindow::walk(const Uint8* keys, Vec2 screen) {
-    bool onFoot = scene_.walker && !(scene_.car && scene_.car->canBeControlled);
     Vec2 look = mouseLook_;
     mouseLook_ = {};
-    if (!onFoot) {
+    if (!scene_.onFoot()) {
         thumbs_.release(ruleTouches_);
         return;
     }
@@ -396,7 +394,7 @@ void GameWindow::playSounds(Engine& engine) {
         return true;
     });
     const CarReadout& car = slides_.car();
-    audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
+    audio_->setCar(carSound(car, scene_.driving()));
     // A hard hit: a crash as loud as the hit, and the chase view shakes.
     if (car.hit > 0) {
         float strength = std::min(car.hit / kFullHit, 1.0f);
@@ -497,9 +495,8 @@ void GameWindow::frameDone(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
-    if (scene_.car && scene_.car->canBeControlled)
-        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
-    if (scene_.walker && !(scene_.car && scene_.car->canBeControlled)) {
+    if (scene_.driving()) drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.onFoot()) {
         // The touches as the walking rules read them this frame, scripted ones too.
         walkStick_.follow(engine.touches(), screen);
         walkStick_.draw(ImGui::GetBackgroundDrawList(), font_, screen);

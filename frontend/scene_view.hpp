@@ -61,6 +61,9 @@ struct FrameScene {
     bool shadows = true;
 
     void clear();
+    /// A car the player drives now, and someone on foot instead.
+    bool driving() const { return car && car->canBeControlled; }
+    bool onFoot() const { return walker && !driving(); }
 };
 
 /// Fills `out` (reusing its storage) from the live objects of `world`. With `poses`, the bodies the physics
