@@ -22,6 +22,8 @@ struct CommandLine {
     std::vector<std::string> screenshots;
     /// `tarmac play --window WxH`: the window's size in pixels, else 1280x720.
     std::optional<std::pair<int, int>> window;
+    /// `tarmac replay --export PATH` / `--import PATH`: share a recording.
+    std::optional<std::filesystem::path> exportTo, importFrom;
     bool demo = false;
     bool dump = false;
     bool hash = false;
