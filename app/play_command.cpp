@@ -113,6 +113,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
         }
         options.screenshots.push_back(std::move(request));
     }
+    if (line.window) std::tie(options.width, options.height) = *line.window;
     // A script runs as fast as it can draw, and the player's hands stay off it.
     options.vsync = !line.script;
     options.interactive = !line.script;
