@@ -44,6 +44,8 @@ public:
     /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
     /// valid while the rig's body lives; for the presentation only.
     virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
+    /// Whether a world point lies inside the scene's map bounds; everywhere does when it has none.
+    virtual bool insideBounds(Vec3) const { return true; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
@@ -175,11 +177,8 @@ public:
     /// Reports faulty data met at run time: one line in the host errors and the diagnostics.
     void hostError(std::string line);
 
-private:
-    struct PendingLoad {
-        SceneSet set;
-        SceneIndex index;
-    };
+    // --- What the next frame will deliver, read by the replay recorder just before the frame runs
+    // ----------------------------------------------------------------------
     struct PendingPress {
         Handle<MenuButton> button;
     };
@@ -190,6 +189,16 @@ private:
     struct PendingSubmit {
         Handle<TextInput> input;
         std::string text;
+    };
+    const std::vector<PendingPress>& queuedPresses() const { return presses_; }
+    const std::vector<PendingCall>& queuedCalls() const { return calls_; }
+    const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    std::span<const Touch> queuedTouches() const { return nextTouches_; }
+
+private:
+    struct PendingLoad {
+        SceneSet set;
+        SceneIndex index;
     };
     class TracedPrefs;
     class TracedAds;

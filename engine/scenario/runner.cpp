@@ -534,6 +534,10 @@ private:
                 return {flag(e.audioPaused()), {}};
             case Subject::Controllable:
                 return {flag(part<CarRig>(a[0]).canBeControlled), {}};
+            case Subject::InBounds: {
+                Vec3 at = object(a[0]).position();
+                return {flag(e.physics() ? e.physics()->insideBounds(at) : true), {}};
+            }
             case Subject::Log:
                 return {{}, since(e.gameLog(), live_->logMark, same)};
             case Subject::LogCount:

@@ -88,6 +88,7 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"timescale", Subject::TimeScale, "", "NUMBER [~TOL]", Comparison::Numbers},
     SubjectSyntax{"audio-paused", Subject::AudioPaused, "", "BOOL", Comparison::Text},
     SubjectSyntax{"controllable", Subject::Controllable, "PATH", "BOOL", Comparison::Text},
+    SubjectSyntax{"in-bounds", Subject::InBounds, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"log", Subject::Log, "", "TEXT", Comparison::Text},
     SubjectSyntax{"log-count", Subject::LogCount, "", "COUNT", Comparison::Numbers},
     SubjectSyntax{"host-errors", Subject::HostErrors, "", "COUNT", Comparison::Numbers},

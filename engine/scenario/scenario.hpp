@@ -82,6 +82,7 @@ enum class Subject {
     TimeScale,
     AudioPaused,
     Controllable,
+    InBounds,
     Log,
     LogCount,
     HostErrors,
