@@ -109,14 +109,14 @@ struct ContentLibrary::Impl final : TemplateSource {
     const Template* instance(std::string_view name, const Vars& vars, std::string& problem) override {
         auto it = std::find(compiling.begin(), compiling.end(), name);
         if (it != compiling.end()) {
-            problem = "it includes itself:";
+            problem = "includes itself:";
             for (; it != compiling.end(); ++it)
                 problem += " " + *it + " ->";
             problem += " " + std::string(name);
             return nullptr;
         }
         if (compiling.size() >= kMaxTemplateDepth) {
-            problem = "templates nested deeper than " + std::to_string(kMaxTemplateDepth);
+            problem = "is nested deeper than " + std::to_string(kMaxTemplateDepth) + " templates";
             return nullptr;
         }
         return &compile(name, vars);
