@@ -32,7 +32,8 @@ struct Walk {
                 if (!r->enabled()) continue;
                 const auto& m = r->sharedMaterial();
                 Color color = m ? m->color() : Color{1, 1, 1, 1};
-                out.items.push_back({r->shape, transform(position, rotation, r->size),
+                out.items.push_back({r->shape, r->mesh.empty() ? nullptr : &r->mesh,
+                                     transform(position, rotation, r->size),
                                      normalTransform(rotation, r->size), color});
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 Vec3 radiance{l->color.r * l->intensity, l->color.g * l->intensity,

@@ -76,7 +76,7 @@ void addGlassHouse(MeshBuilder& glass, MeshBuilder& interior, MeshBuilder& body,
                    const CarShape& s) {
     glass.loft({glassOutline(s, -1, 1), glassOutline(s, 1, 1)});
     // A dark cabin inside, so nothing behind the car shows through the glass.
-    interior.loft({glassOutline(s, -1, 0.9f), glassOutline(s, 1, 0.9f)});
+    interior.loft({glassOutline(s, -1, 0.97f), glassOutline(s, 1, 0.97f)});
     std::vector<Vec3> left = glassOutline(s, -1, 1), right = glassOutline(s, 1, 1);
     const CarParams& p = s.p;
     // A soft top on the roadster, a painted roof on the rest.

@@ -11,6 +11,7 @@
 #include "engine/content/load_report.hpp"
 #include "host/math.hpp"
 #include "host/reflect.hpp"
+#include "models/car_table.hpp"
 
 namespace tarmac {
 
@@ -39,6 +40,10 @@ public:
     bool check(const std::filesystem::path& file, World& scratch, LoadReport& report);
     /// Validates content/materials.json, the materials every file can name.
     bool checkMaterials(LoadReport& report);
+    /// Validates content/car-models.json, the proportions of every car model that templates can name.
+    bool checkCarModels(LoadReport& report);
+    /// The car models of content/car-models.json that passed its checks, read once.
+    const models::CarTable& carModels();
 
 private:
     struct Impl;

@@ -1,4 +1,5 @@
 #include "engine/content/template_compiler.hpp"
+#include "models/car_generator.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -124,12 +125,14 @@ enum ObjectKey : unsigned {
     kOverrides = 512,
     kRepeat = 1024,
     kDefaults = 2048,
+    kCarModel = 4096,
 };
 
 constexpr std::pair<std::string_view, ObjectKey> kObjectKeys[] = {
     {"name", kName},   {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
     {"parts", kParts}, {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
     {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
+    {"carModel", kCarModel},
 };
 
 /// The keys of one object in the file, read in one pass and then handled in a fixed order.
@@ -514,7 +517,7 @@ private:
                 error("unknown key " + quote(key) +
                       " (an object takes name, active, position, rotation, parts, behaviours, children, "
                       "template, "
-                      "vars, overrides, repeat and, on a template's root, defaults)");
+                      "vars, carModel, overrides, repeat and, on a template's root, defaults)");
             }
         }
 
@@ -539,10 +542,10 @@ private:
                     error("a name cannot hold '/': paths could not reach it");
             }
         }
-        for (ObjectKey k : {kVars, kOverrides}) {
+        for (ObjectKey k : {kVars, kOverrides, kCarModel}) {
             if (keys.has(k) && !keys.has(kTemplate)) {
-                auto at = ptr_.key(k == kVars ? "vars" : "overrides");
-                error("only a template instance takes \"vars\" and \"overrides\"");
+                auto at = ptr_.key(k == kVars ? "vars" : k == kOverrides ? "overrides" : "carModel");
+                error("only a template instance takes \"vars\", \"carModel\" and \"overrides\"");
             }
         }
 
@@ -622,6 +625,10 @@ private:
             auto at = ptr_.key("vars");
             readVars(keys.get(kVars), templateVars);
         }
+        if (keys.has(kCarModel)) {
+            auto at = ptr_.key("carModel");
+            carModelVars(keys.get(kCarModel), templateVars);
+        }
         const Template* t = nullptr;
         if (!templateName.empty()) {
             auto at = ptr_.key("template");
@@ -688,6 +695,31 @@ private:
             }
         }
         return index;
+    }
+
+    /// A car model of the car table names the generated meshes ("{model}") and gives the places of the
+    /// model's wheels, lamps, plate and rear lettering as vars, for the car template to put its objects at.
+    void carModelVars(element e, Vars& out) {
+        std::string name;
+        if (!readText(e, name)) return;
+        const auto& table = templates_.carModels().models;
+        auto it = table.find(name);
+        if (it == table.end()) {
+            // A model picked by a var that only the instances fill in is checked in each of them.
+            if (isTemplate_ && holdsVar(name)) return;
+            error("unknown car model " + quote(name) + " (the models are in car-models.json)");
+            return;
+        }
+        models::CarLayout l = models::layoutOf(it->second);
+        const std::pair<const char*, float> places[] = {
+            {"wheelLeft", l.wheels[0].x}, {"wheelRight", l.wheels[1].x}, {"wheelY", l.wheels[0].y},
+            {"frontAxle", l.wheels[0].z}, {"rearAxle", l.wheels[2].z},   {"lampY", l.lamp.y},
+            {"lampZ", l.lamp.z},          {"plateY", l.plate.y},         {"plateZ", l.plate.z},
+            {"rearTextY", l.rearText.y},  {"rearTextZ", l.rearText.z},
+        };
+        out.push("model", name);
+        for (auto [var, value] : places)
+            out.push(var, numberText(value));
     }
 
     /// The template's own values for its vars: each one that the instance leaves out.
@@ -1504,9 +1536,11 @@ public:
     const Template* instance(std::string_view, const Vars&, std::string&) override { return nullptr; }
     const Template* named(std::string_view) override { return nullptr; }
     const SharedMaterials& materials() override { return none_; }
+    const models::CarTable& carModels() override { return noCars_; }
 
 private:
     SharedMaterials none_;
+    models::CarTable noCars_;
 };
 }  // namespace
 
