@@ -306,7 +306,8 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     meshOf_.clear();
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
         const DrawItem& item = scene.items[i];
-        meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_) : static_cast<std::size_t>(item.shape));
+        meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
+                                    : static_cast<std::size_t>(item.shape));
         const Mat4& model = item.model;
         order_.push_back({view.project(centreOf(model)).z, i});
         bounds_.push_back({centreOf(model), boundingRadius(model)});

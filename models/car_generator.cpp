@@ -24,9 +24,13 @@ void addLowerBody(MeshBuilder& out, const CarShape& s) {
         stations.push_back(s.screenFoot + (s.nose - s.screenFoot) * t);
         stations.push_back(s.rearFoot + (s.tail - s.rearFoot) * t);
     }
-    for (float axle : {s.frontAxle, s.rearAxle})
+    // Round over each wheel, and straight down to the sill just past its ends.
+    for (float axle : {s.frontAxle, s.rearAxle}) {
         for (int i = 0; i <= 8; ++i)
             stations.push_back(axle + s.archRadius * std::cos(kPi * static_cast<float>(i) / 8));
+        for (float side : {-1.0f, 1.0f})
+            stations.push_back(axle + side * (s.archRadius + 0.015f));
+    }
     std::sort(stations.begin(), stations.end(), std::greater<>());
     std::vector<Ring> rings;
     float last = 1e9f;

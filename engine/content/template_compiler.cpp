@@ -129,9 +129,9 @@ enum ObjectKey : unsigned {
 };
 
 constexpr std::pair<std::string_view, ObjectKey> kObjectKeys[] = {
-    {"name", kName},   {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
-    {"parts", kParts}, {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
-    {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
+    {"name", kName},         {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
+    {"parts", kParts},       {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
+    {"vars", kVars},         {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
     {"carModel", kCarModel},
 };
 

@@ -54,7 +54,7 @@ protected:
                             << vec(camera) << R"(, "rotation": )" << vec(euler) << R"(,
              "parts": {"camera": {"fieldOfView": )"
                             << fov << R"(}}})"
-                            << (laneLine ? R"(, {"name": "Line", "position": [0, 0.02, 6],
+                            << (laneLine ? R"(, {"name": "Line", "position": [3, 0.02, 0],
              "parts": {"renderer": {"shape": "plane", "size": [0.4, 1, 40], "material": "LaneLine"}}})"
                                          : "")
                             << R"(], "materials": {"LaneLine": {"color": [1, 0.85, 0.05]}}})";
@@ -124,8 +124,8 @@ std::vector<bool> silhouette(const Picture& p) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             Color c = p.at(x, y);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)] =
-                c.r + c.g + c.b < 0.6f;
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                static_cast<std::size_t>(x)] = c.r + c.g + c.b < 0.6f;
         }
     return out;
 }
@@ -181,7 +181,8 @@ TEST_F(CarModelsWindowTest, EachColourTheGaragePaintsShowsOnItsPart) {
             show(n);
             byClass.clear();
             eachPart<Behaviour>(car(n), [&](Behaviour& b) {
-                if (auto* part = dynamic_cast<PartColourBehaviour*>(&b)) byClass[b.classInfo().name].push_back(part);
+                if (auto* part = dynamic_cast<PartColourBehaviour*>(&b))
+                    byClass[b.classInfo().name].push_back(part);
             });
             ASSERT_EQ(byClass.size(), kPartColourClasses);
             auto& state = static_cast<CrossSceneState&>(engine->launchState());
@@ -216,8 +217,8 @@ TEST_F(CarModelsWindowTest, EachColourTheGaragePaintsShowsOnItsPart) {
 }
 
 TEST_F(CarModelsWindowTest, TheRoadBehindACarNeverShowsThroughItsGlass) {
-    // From behind and above, as the chase view sees the car, with a bright lane line running on ahead of it.
-    stage({0, 2.6f, -8}, {11, 0, 0}, 40, true);
+    // From the left and above, looking down through both side windows at a bright lane line beyond the car.
+    stage({-7, 3.2f, 0}, {20, 90, 0}, 40, true);
     for (int n : {1, 3, 8, 13, 22}) {
         SCOPED_TRACE("car " + std::to_string(n));
         show(n);
@@ -226,8 +227,8 @@ TEST_F(CarModelsWindowTest, TheRoadBehindACarNeverShowsThroughItsGlass) {
         std::shared_ptr<Material> glass;
         eachPart<Behaviour>(car(n), [&](Behaviour& b) {
             if (b.classInfo().name == "WindowColor")
-                glass = dynamic_cast<PartColourBehaviour&>(b).material[static_cast<std::size_t>(
-                    kPartColours[kWindowColor].index(state))];
+                glass = dynamic_cast<PartColourBehaviour&>(b)
+                            .material[static_cast<std::size_t>(kPartColours[kWindowColor].index(state))];
         });
         ASSERT_TRUE(glass);
         Color tint = glass->color();
@@ -240,8 +241,8 @@ TEST_F(CarModelsWindowTest, TheRoadBehindACarNeverShowsThroughItsGlass) {
             for (int x = 0; x < seen.width; ++x) {
                 Color m = mask.at(x, y), c = seen.at(x, y);
                 bool inGlass = m.r > 0.3f && m.b > 0.3f && m.g < 0.5f * std::min(m.r, m.b);
-                // The line's yellow: strong red and green, little blue.
-                bool line = c.r > 0.5f && c.g > 0.4f && c.b < 0.35f * c.g;
+                // The line's yellow, even tinted by glass: strong red and green, less blue.
+                bool line = c.r > 0.5f && c.g > 0.4f && c.b < 0.6f * c.g;
                 glassPixels += inGlass;
                 (inGlass ? lineInGlass : lineElsewhere) += line;
             }
@@ -255,10 +256,14 @@ TEST_F(CarModelsWindowTest, TheRoadBehindACarNeverShowsThroughItsGlass) {
 class Montage {
 public:
     Montage(int columns, int rows, int cellWidth, int cellHeight)
-        : columns_(columns), cellWidth_(cellWidth), cellHeight_(cellHeight),
-          rgb_(static_cast<std::size_t>(columns * cellWidth) * static_cast<std::size_t>(rows * cellHeight) * 3,
-               255),
-          width_(columns * cellWidth), height_(rows * cellHeight) {}
+        : columns_(columns),
+          cellWidth_(cellWidth),
+          cellHeight_(cellHeight),
+          rgb_(
+              static_cast<std::size_t>(columns * cellWidth) * static_cast<std::size_t>(rows * cellHeight) * 3,
+              255),
+          width_(columns * cellWidth),
+          height_(rows * cellHeight) {}
 
     void add(int cell, const Picture& p, int shrink) {
         int x0 = (p.width - cellWidth_ * shrink) / 2, y0 = (p.height - cellHeight_ * shrink) / 2;
@@ -277,8 +282,8 @@ public:
                                  static_cast<std::size_t>(cx + x)) *
                                 3;
                 for (int k = 0; k < 3; ++k)
-                    rgb_[i + static_cast<std::size_t>(k)] =
-                        static_cast<unsigned char>(std::lround(255 * sum[k] / static_cast<float>(shrink * shrink)));
+                    rgb_[i + static_cast<std::size_t>(k)] = static_cast<unsigned char>(
+                        std::lround(255 * sum[k] / static_cast<float>(shrink * shrink)));
             }
     }
     bool write(const std::filesystem::path& file) const {
@@ -304,7 +309,8 @@ TEST_F(CarModelsWindowTest, TheMontageShowsAllThirtySevenCarsEachItsOwn) {
         const models::CarParams& params = content->carModels().models.at(std::to_string(n));
         float reach = std::max(params.length / 4.6f, params.height / 1.5f);
         engine->world().find("Camera")->setLocalPosition(
-            {kFrontView.x * reach, 0.6f * params.height + (kFrontView.y - 0.9f) * reach, kFrontView.z * reach});
+            {kFrontView.x * reach, 0.6f * params.height + (kFrontView.y - 0.9f) * reach,
+             kFrontView.z * reach});
         show(n);
         Picture p = render("montage-" + std::to_string(n));
         EXPECT_GT(test::distinctColours(p, test::whole(p)), 40) << "car " << n;
