@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
+#include "frontend/ui/interface_placement.hpp"
 #include "frontend/ui_layout.hpp"
 
 namespace tarmac::frontend {
@@ -43,9 +44,12 @@ private:
         bool adClose;
     };
     void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
+    void drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
+    /// Where this frame's parts sit; laid out again for the touches and for drawing.
+    InterfacePlacement placement_;
     std::vector<Grab> grabs_;
     std::unordered_map<const TextInput*, std::array<char, 256>> edits_;
 };

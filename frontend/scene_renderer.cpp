@@ -176,12 +176,6 @@ Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
-/// The order batches draw in: every opaque mesh, then every see-through one, so that what lies behind glass
-/// is in the depth buffer before the glass blends over it.
-std::pair<bool, std::size_t> drawGroup(const DrawItem& item, std::size_t mesh) {
-    return {item.color.a < 1, mesh};
-}
-
 /// False when the sphere lies wholly outside one of the six clip planes of `viewProjection`.
 bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     const Mat4& m = viewProjection;
@@ -256,18 +250,16 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                                   bool casters) {
     out.clear();
     constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
+    // Runs of one mesh in `byMesh_`: solid ones first, then the see-through ones.
     for (std::size_t run = 0; run < byMesh_.size();) {
-        std::size_t mesh = meshOf_[order_[byMesh_[run]].second], end = run;
-        auto group = [&](std::size_t k) {
-            std::size_t index = order_[byMesh_[k]].second;
-            return drawGroup(scene.items[index], meshOf_[index]);
-        };
-        while (end < byMesh_.size() && group(end) == group(run))
+        std::size_t first = run, end = run;
+        auto group = [&](std::size_t k) { return drawGroup(scene.items, order_[byMesh_[k]].second); };
+        while (end < byMesh_.size() && group(end) == group(first))
             ++end;
-        std::size_t first = run;
         run = end;
-        // Planes lie flat under everything, so they cast no shadow worth a pass.
-        if (mesh == ModelMeshes::kNone || (casters && mesh == kPlane)) continue;
+        auto [seeThrough, mesh] = group(first);
+        // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
+        if (mesh == ModelMeshes::kNone || (casters && (seeThrough || mesh == kPlane))) continue;
         // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
         for (int split = casters ? 1 : 0; split < 2; ++split) {
             bool lit = split == 0;
@@ -313,15 +305,17 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         bounds_.push_back({centreOf(model), boundingRadius(model)});
         lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
     }
-    // Near shapes first, so the depth test spares the shading of what they hide; then grouped by mesh, one
-    // draw each, the see-through ones last.
+    // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
+    // See-through shapes (smoke, fading skid marks, glass) come after every solid one, far to near, so they
+    // blend over what lies behind them.
     std::sort(order_.begin(), order_.end());
     byMesh_.resize(order_.size());
     for (std::size_t k = 0; k < byMesh_.size(); ++k)
         byMesh_[k] = k;
-    std::stable_sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
-        std::size_t i = order_[a].second, j = order_[b].second;
-        return drawGroup(scene.items[i], meshOf_[i]) < drawGroup(scene.items[j], meshOf_[j]);
+    std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
+        auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
+        if (ga != gb) return ga < gb;
+        return ga.first ? a > b : a < b;
     });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);

@@ -73,6 +73,10 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
+    /// Whether an item is see-through, and its mesh: the order its batch draws in.
+    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const {
+        return {items[index].color.a < 1, meshOf_[index]};
+    }
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -98,7 +102,8 @@ private:
     ModelMeshes models_;
     /// Each draw item's index in `meshes_`, or `ModelMeshes::kNone`.
     std::vector<std::size_t> meshOf_;
-    /// Indices into `order_`, grouped by mesh, near to far within each.
+    /// Indices into `order_`, grouped by mesh, solid ones first; near to far within a solid mesh, far to
+    /// near within a see-through one.
     std::vector<std::size_t> byMesh_;
     LampUniforms lampUniforms_;
     std::vector<const LightItem*> lamps_;

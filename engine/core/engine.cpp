@@ -1,5 +1,6 @@
 #include "engine/core/engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -116,6 +117,7 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
       tracedPrefs_(std::make_unique<TracedPrefs>(*prefs_, trace_)),
       tracedAds_(std::make_unique<TracedAds>(*ads_, trace_)),
       tracedBrowser_(std::make_unique<TracedBrowser>(*browser_, trace_)),
+      playerSettings_(*prefs_, diagnostics_),
       world_(*this, [this](const Behaviour& b, std::string_view cb,
                            std::string_view what) { reportFault(b, cb, what); }),
       onSceneLoad_(std::move(services.onSceneLoad)),
@@ -124,6 +126,12 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
 Engine::~Engine() = default;
 
 void Engine::frame(double realDelta) {
+    lastRealDelta_ = realDelta;
+    if (suspended_) {
+        ads_->advance(realDelta);
+        if (observer_) observer_->frameDone(*this);
+        return;
+    }
     ++frameCount_;
     // 1. A load requested during the last frame.
     applyPendingLoad();
@@ -137,10 +145,12 @@ void Engine::frame(double realDelta) {
     // 3. Starts, so that every behaviour has started before its first fixed step or Update.
     world_.runStartPass();
     // 4. Fixed steps owed by the scaled time; the small tolerance keeps 0.02 s frames at one step each.
+    fixedAccumulator_ = std::min(fixedAccumulator_, kMaxFixedStepsPerFrame * kFixedStep);
     while (fixedAccumulator_ >= kFixedStep - 1e-9) {
         fixedAccumulator_ -= kFixedStep;
         world_.runFixedUpdate();
         if (physics_) physics_->step(world_, static_cast<float>(kFixedStep));
+        if (observer_) observer_->fixedStepDone(*this);
     }
     // 5. Input.
     deliverInput();
@@ -165,6 +175,10 @@ void Engine::deliverInput() {
         Behaviour* target = button->target.get();
         if (target && button->operation) world_.call(*target, *button->operation);
     }
+    auto calls = std::move(calls_);
+    calls_.clear();
+    for (auto& c : calls)
+        if (Behaviour* target = c.target.get(); target && target->live()) world_.call(*target, *c.operation);
     auto submits = std::move(submits_);
     submits_.clear();
     for (auto& s : submits) {
@@ -178,6 +192,10 @@ void Engine::deliverInput() {
 
 void Engine::press(MenuButton& button) {
     presses_.push_back({&button});
+}
+
+void Engine::invoke(Behaviour& target, const OperationInfo& operation) {
+    calls_.push_back({&target, &operation});
 }
 
 void Engine::submit(TextInput& input, std::string text) {

@@ -364,7 +364,7 @@ TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
     TextInput& plate = scene.part<TextInput>(scene.add("PlateInput"));
     plate.rect = {{0.5f, 0.5f}, {0, 0}, {300, 60}};
     plate.placeholder = "Plate";
-    plate.maxLength = 5;
+    plate.setMaxLength(5);
     window->setInteractive(true);
     window->attach(scene.engine());
     auto frames = [&](int n) {
