@@ -247,6 +247,7 @@ CarModel buildCar(const CarParams& p) {
     for (Vec3 w : l.wheels) {
         addTyre(b["Tyres"], w, s.wheelRadius, s.tyreWidth);
         addRimBarrel(b["Rims"], w, s.wheelRadius, s.tyreWidth);
+        addWheelBack(b["WheelBacks"], w, s.wheelRadius, s.tyreWidth);
     }
     const char* faces[] = {"Rim1", "Rim2", "Rim3"};
     for (int k = 0; k < 3; ++k)

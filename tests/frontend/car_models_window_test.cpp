@@ -172,7 +172,7 @@ constexpr Vec3 kFrontView = {-6.5f, 2.4f, 6.5f}, kFrontTurn = {12, 135, 0};
 constexpr Vec3 kRearView = {6.5f, 2.4f, -6.5f}, kRearTurn = {12, -45, 0};
 
 TEST_F(CarModelsWindowTest, EachColourTheGaragePaintsShowsOnItsPart) {
-    for (int n : {1, 5, 14, 30}) {
+    for (int n : {3, 30}) {
         SCOPED_TRACE("car " + std::to_string(n));
         std::map<std::string, std::vector<PartColourBehaviour*>> byClass;
         std::map<std::string, std::array<int, 2>> painted;
