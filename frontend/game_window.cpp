@@ -130,6 +130,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    renderer_->setCarModels(&engine.content().carModels());
     camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
         std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
         // The chased car does not stand in its own way.
