@@ -130,6 +130,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    renderer_->setCarModels(&engine.content().carModels());
     camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
         std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
         // The chased car does not stand in its own way.
@@ -150,7 +151,7 @@ void GameWindow::attach(Engine& engine) {
     loops_.clear();
 }
 
-void GameWindow::run(Engine& engine) {
+void GameWindow::run(Engine& engine, const FramePacer& pace) {
     using Clock = std::chrono::steady_clock;
     // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60
     // frames a second by itself instead of spinning.
@@ -160,7 +161,13 @@ void GameWindow::run(Engine& engine) {
         auto now = Clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        delta = std::min(delta, Engine::kMaxWindowDelta);
+        if (pace) {
+            const std::optional<double> paced = pace(delta);
+            if (!paced) break;
+            delta = *paced;
+        }
+        engine.frame(delta);
         auto waiting = Clock::now();
         std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
         idle_ = std::chrono::duration<double>(Clock::now() - waiting).count();
