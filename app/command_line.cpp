@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/scenario/scenario.hpp"
 
@@ -17,6 +18,14 @@ bool number(const std::string& text, T& out) {
 
 std::filesystem::path defaultContentRoot() {
     if (const char* env = std::getenv("TARMAC_CONTENT"); env && *env) return env;
+    // An installed game finds its content at the same place relative to its own folder, wherever it was
+    // installed (/usr/games and /usr/share/games/tarmac); a build that was not installed reads its sources'.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = (self.parent_path() / TARMAC_INSTALLED_CONTENT).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "scenes.json", ec)) return installed;
+    }
     return TARMAC_DEFAULT_CONTENT;
 }
 
@@ -58,9 +67,22 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!number(v, delta) || !(delta > 0 && delta <= kMaxDelta))
                 return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
             out.delta = delta;
+        } else if (a == "--export" || a == "--import") {
+            if (!value(v)) return false;
+            (a == "--export" ? out.exportTo : out.importFrom) = v;
         } else if (a == "--script") {
             if (!value(v)) return false;
             out.script = v;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            // From 320x200 up to the 8K screens.
+            if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) || w < 320 ||
+                h < 200 || w > 7680 || h > 4320)
+                return error = "--window takes WIDTHxHEIGHT in pixels, 320x200 to 7680x4320, not '" + v + "'",
+                       false;
+            out.window = {w, h};
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshots.push_back(v);

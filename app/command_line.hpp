@@ -20,6 +20,10 @@ struct CommandLine {
     std::optional<std::string> script;
     /// `tarmac play --screenshot PATH[@FRAME]`, as given.
     std::vector<std::string> screenshots;
+    /// `tarmac play --window WxH`: the window's size in pixels, else 1280x720.
+    std::optional<std::pair<int, int>> window;
+    /// `tarmac replay --export PATH` / `--import PATH`: share a recording.
+    std::optional<std::filesystem::path> exportTo, importFrom;
     bool demo = false;
     bool dump = false;
     bool hash = false;
@@ -29,7 +33,8 @@ struct CommandLine {
 /// Reads the options; on a bad one returns false with a message.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-/// The content folder: --content, else $TARMAC_CONTENT, else the one this build was made from.
+/// The content folder: --content, else $TARMAC_CONTENT, else the installed game's (found from the running
+/// program's own place), else the one this build was made from.
 std::filesystem::path defaultContentRoot();
 
 }  // namespace tarmac

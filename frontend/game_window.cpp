@@ -26,9 +26,8 @@ constexpr std::int64_t kMouseSource = -1;
 /// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
 /// precision on flat shapes laid a few centimetres over each other (roads on the ground).
 constexpr float kNear = 0.3f, kFar = 1000.0f;
-/// Newton-seconds: a hit on the driven car that sounds a crash and shakes the view, and one that does so
-/// at full strength.
-constexpr float kHardHit = 3000, kFullHit = 15000;
+/// Newton-seconds: a hard hit on the driven car that sounds a crash and shakes the view at full strength.
+constexpr float kFullHit = 15000;
 /// The audio voice of the crash, apart from every sound source's.
 constexpr std::uint64_t kCrashVoice = 0x637261736821ull;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -152,7 +151,7 @@ void GameWindow::attach(Engine& engine) {
     loops_.clear();
 }
 
-void GameWindow::run(Engine& engine) {
+void GameWindow::run(Engine& engine, const FramePacer& pace) {
     using Clock = std::chrono::steady_clock;
     // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60
     // frames a second by itself instead of spinning.
@@ -162,7 +161,13 @@ void GameWindow::run(Engine& engine) {
         auto now = Clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        delta = std::min(delta, Engine::kMaxWindowDelta);
+        if (pace) {
+            const std::optional<double> paced = pace(delta);
+            if (!paced) break;
+            delta = *paced;
+        }
+        engine.frame(delta);
         auto waiting = Clock::now();
         std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
         idle_ = std::chrono::duration<double>(Clock::now() - waiting).count();
@@ -240,10 +245,16 @@ void GameWindow::pollEvents(Engine& engine) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 touches_.move(kMouseSource,
                               pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                // The right button turns the free camera.
+                // The right button turns the free camera, or looks round on foot.
                 if (camera_.free() && (e.motion.state & SDL_BUTTON_RMASK))
                     camera_.steer({}, static_cast<float>(e.motion.xrel) * 0.2f,
                                   static_cast<float>(e.motion.yrel) * 0.2f);
+                else if (e.motion.state & SDL_BUTTON_RMASK)
+                    mouseLook_ = {mouseLook_.x + static_cast<float>(e.motion.xrel) * sx,
+                                  mouseLook_.y - static_cast<float>(e.motion.yrel) * sy};
+                break;
+            case SDL_MOUSEWHEEL:
+                if (camera_.orbiting()) camera_.orbit().zoom(std::pow(0.88f, static_cast<float>(e.wheel.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -281,9 +292,17 @@ void GameWindow::pollEvents(Engine& engine) {
 void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     const std::vector<Touch>& touches = touches_.nextFrame();
     if (!options_.interactive) return;
-    engine.setTouches(touches);
     ImGuiIO& io = ImGui::GetIO();
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
+    ruleTouches_.assign(touches.begin(), touches.end());
+    const Uint8* keys = io.WantCaptureKeyboard ? nullptr : SDL_GetKeyboardState(nullptr);
+    walk(keys, screen);
+    engine.setTouches(ruleTouches_);
+    if (camera_.orbiting())
+        orbitDrag_.follow(
+            touches, [this](int id) { return interface_.holds(id); }, camera_.orbit());
+    else
+        orbitDrag_.reset();
 
     DrivingSources s;
     if (!io.WantCaptureKeyboard) {
@@ -312,9 +331,37 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse)
-        s.held = heldDriveButtons(touches, screen);
+    if (scene_.driving() && !io.WantCaptureMouse) s.held = heldDriveButtons(touches, screen);
     engine.setDrivingInput(combine(s));
+}
+
+void GameWindow::walk(const Uint8* keys, Vec2 screen) {
+    Vec2 look = mouseLook_;
+    mouseLook_ = {};
+    if (!scene_.onFoot()) {
+        thumbs_.release(ruleTouches_);
+        return;
+    }
+    WalkSources s;
+    auto key = [&](SDL_Scancode k) { return keys && keys[k] ? 1.0f : 0.0f; };
+    // W A S D and the up and down arrows walk; the left and right arrows turn the view.
+    s.move = {
+        key(SDL_SCANCODE_D) - key(SDL_SCANCODE_A),
+        std::clamp(key(SDL_SCANCODE_W) + key(SDL_SCANCODE_UP) - key(SDL_SCANCODE_S) - key(SDL_SCANCODE_DOWN),
+                   -1.0f, 1.0f)};
+    s.look = {look.x + (key(SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_LEFT)) * WalkingThumbs::kLookRate, look.y};
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) {
+            float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
+            return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+        };
+        // The left stick walks and the right one looks; a pad's y axes grow downwards.
+        if (s.move.x == 0 && s.move.y == 0)
+            s.move = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};
+        s.look = {s.look.x + axis(SDL_CONTROLLER_AXIS_RIGHTX) * WalkingThumbs::kLookRate,
+                  s.look.y - axis(SDL_CONTROLLER_AXIS_RIGHTY) * WalkingThumbs::kLookRate};
+    }
+    thumbs_.frame(s, screen, ruleTouches_);
 }
 
 void GameWindow::playSounds(Engine& engine) {
@@ -348,9 +395,9 @@ void GameWindow::playSounds(Engine& engine) {
         return true;
     });
     const CarReadout& car = slides_.car();
-    audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
+    audio_->setCar(carSound(car, scene_.driving()));
     // A hard hit: a crash as loud as the hit, and the chase view shakes.
-    if (car.hit > kHardHit) {
+    if (car.hit > 0) {
         float strength = std::min(car.hit / kFullHit, 1.0f);
         audio_->play(kCrashVoice, SoundRole::Damage, false, 0.4f + 0.6f * strength);
         camera_.chase().shake(strength);
@@ -427,7 +474,9 @@ void GameWindow::frameDone(Engine& engine) {
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
     gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
-    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()));
+    const VehicleTelemetry* telemetry =
+        scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
+    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);
@@ -447,8 +496,14 @@ void GameWindow::frameDone(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
-    if (scene_.car && scene_.car->canBeControlled)
-        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.driving()) drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.onFoot()) {
+        // The touches as the walking rules read them this frame, scripted ones too.
+        walkStick_.follow(engine.touches(), screen);
+        walkStick_.draw(ImGui::GetBackgroundDrawList(), font_, screen);
+    } else {
+        walkStick_.reset();
+    }
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -16,12 +18,15 @@
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
 #include "frontend/effects/slide_effects.hpp"
+#include "frontend/input/orbit_drag.hpp"
+#include "frontend/input/walking_thumbs.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
 #include "frontend/render_scale.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
+#include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
 
@@ -50,8 +55,11 @@ public:
     void frameDone(Engine& engine) override;
     void fixedStepDone(Engine& engine) override;
 
+    /// Decides each frame's delta from the real clock's: a recorder rounds it, a playback replaces it with
+    /// the recorded one, and nullopt ends the run.
+    using FramePacer = std::function<std::optional<double>(double)>;
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
-    void run(Engine& engine);
+    void run(Engine& engine, const FramePacer& pace = {});
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
@@ -69,6 +77,8 @@ private:
     void pollEvents(Engine& engine);
     void keyDown(Engine& engine, SDL_Keycode key);
     void feedInput(Engine& engine, Vec2 screen);
+    /// On foot, keys, the mouse and a pad walk as two more thumbs.
+    void walk(const Uint8* keys, Vec2 screen);
     void playSounds(Engine& engine);
     void takeScreenshots(int width, int height);
     /// Feeds the frame's busy time to the automatic render scale, when it is on.
@@ -89,6 +99,13 @@ private:
     InterfaceView interface_;
     Inspector inspector_;
     TouchTracker touches_;
+    /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.
+    std::vector<Touch> ruleTouches_;
+    WalkingThumbs thumbs_;
+    WalkStick walkStick_;
+    OrbitDrag orbitDrag_;
+    /// Pixels the mouse moved this frame with its right button held (y up): looking round on foot.
+    Vec2 mouseLook_;
     bool quit_ = false;
     bool fullscreen_ = false;
     std::uint64_t framesDrawn_ = 0;

@@ -115,6 +115,8 @@ void InterfaceView::text(ImDrawList* list, const char* s, float size, const Scre
 
 void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
     std::string shown = shownText(label);
+    // A caption names a value: with no value yet there is nothing to name.
+    if (shown.empty()) return;
     if (label.caption.empty()) {
         text(list, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
         return;
@@ -213,8 +215,18 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
                          : b->interactable() ? IM_COL32(150, 190, 255, 200)
                                              : IM_COL32(110, 110, 110, 120);
             list->AddRect(min(r), max(r), edge, 8 * s, 0, (b->highlight ? 3 : 2) * s);
-            float size = std::clamp(r.h * 0.45f, 12 * s, 30 * s);
-            text(list, b->caption.c_str(), size, r, ink);
+            const std::string& hint = b->interactable() ? b->hint : b->lockedHint;
+            if (hint.empty()) {
+                text(list, b->caption.c_str(), std::clamp(r.h * 0.45f, 12 * s, 30 * s), r, ink);
+            } else {
+                // Two lines: the caption over a smaller hint.
+                float split = r.h * 0.56f;
+                text(list, b->caption.c_str(), std::clamp(split * 0.55f, 12 * s, 26 * s),
+                     {r.x, r.y + r.h * 0.04f, r.w, split}, ink);
+                text(list, hint.c_str(), std::clamp((r.h - split) * 0.62f, 11 * s, 18 * s),
+                     {r.x, r.y + split - r.h * 0.04f, r.w, r.h - split},
+                     b->interactable() ? IM_COL32(200, 220, 255, 230) : IM_COL32(255, 210, 120, 235));
+            }
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }

@@ -40,6 +40,9 @@ public:
     bool check(const std::filesystem::path& file, World& scratch, LoadReport& report);
     /// Validates content/materials.json, the materials every file can name.
     bool checkMaterials(LoadReport& report);
+    /// A folder of templates searched before the content's own, for scene files that bring templates along
+    /// (scenario fixtures). Call it before the first template is used: templates are read once.
+    void addTemplateFolder(std::filesystem::path folder);
     /// Validates content/car-models.json, the proportions of every car model that templates can name.
     bool checkCarModels(LoadReport& report);
     /// The car models of content/car-models.json that passed its checks, read once.

@@ -168,7 +168,7 @@ TEST(ContentLibraryBadInput, HostileBytesGiveErrorsNotCrashes) {
         {std::string("\x00\xff\xfe{", 4), "malformed JSON"},
         {deepArrays, "nested deeper than 128"},
         {deepObjects, "objects nested deeper than 48"},
-        {"{\"objects\": [{\"name\": \"\\u0000\\n\"}], \"objects\": 1}", "expected an array of objects"},
+        {"{\"objects\": [{\"name\": \"\\u0000\\n\"}], \"objects\": 1}", "/objects: 'objects' is given twice"},
         {"{\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "malformed JSON"},
     };
     for (const auto& [bytes, expected] : inputs) {
@@ -181,6 +181,76 @@ TEST(ContentLibraryBadInput, HostileBytesGiveErrorsNotCrashes) {
         EXPECT_NE(report.format().find(expected), std::string::npos) << report.format();
         EXPECT_TRUE(fw.world.roots().empty());
     }
+}
+
+TEST(ContentLibraryBadInput, EachFaultIsOneClearLineAtItsPointer) {
+    const std::string deep =
+        "{\"objects\": [{\"name\": \"A\", \"tags\": " + std::string(200, '[') + std::string(200, ']') + "}]}";
+    const std::string digits =
+        "{\"objects\": [{\"name\": \"A\", \"position\": [" + std::string(100000, '1') + ", 0, 0]}]}";
+    struct Case {
+        std::string bytes;
+        std::string where;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"scene": "a", "scene": "b", "objects": []})", "/scene", "'scene' is given twice"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"class": "Gauge", "fields": {"Count": 1, "Count": 2}}]}]})",
+         "/objects/0/behaviours/0/fields/Count", "'Count' is given twice"},
+        {R"({"objects": [{"name": "A", "parts": {"label": {"text": "a"}, "label": {"text": "b"}}}]})",
+         "/objects/0/parts/label", "'label' is given twice"},
+        {R"({"objects": [{"name": "A", "parts": {"label": {"text": "a", "text": "b"}}}]})",
+         "/objects/0/parts/label/text", "'text' is given twice"},
+        {R"({"objects": [{"name": "A", "tags": [{}, {"x~/y": 1, "x~/y": 2}]}]})", "/objects/0/tags/1/x~0~1y",
+         "is given twice"},
+        {deep, "/objects/0/tags ", "nested deeper than 128"},
+        {R"({"objects": [{"name": "T{n}", "repeat": {"n": [1, 1e10]}}]})", "/objects/0/repeat/n",
+         "the integer is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 120));
+        TempDir dir;
+        std::ofstream(dir.file("scene.json"), std::ios::binary) << c.bytes;
+        FixtureWorld fw;
+        ContentLibrary library(dir.path(), fixtureRegistry());
+        LoadReport report;
+        EXPECT_FALSE(library.loadScene("scene.json", fw.world, report, nullptr));
+        ASSERT_EQ(report.errors.size(), 1u) << report.format();
+        std::string where = c.where;
+        // The deep case: a "/0" for each array past "tags".
+        if (where.find(' ') != std::string::npos) {
+            where = "/objects/0/tags";
+            for (int i = 0; i < 125; ++i)
+                where += "/0";
+        }
+        EXPECT_EQ(report.errors[0].where, where) << report.format();
+        EXPECT_NE(report.errors[0].message.find(c.message), std::string::npos) << report.format();
+    }
+
+    // A huge number is echoed cut short; a byte order mark is skipped.
+    TempDir dir;
+    std::ofstream(dir.file("digits.json"), std::ios::binary) << digits;
+    std::ofstream(dir.file("marked.json"), std::ios::binary)
+        << "\xef\xbb\xbf{\"objects\": [{\"name\": \"A\"}]}";
+    FixtureWorld fw;
+    ContentLibrary library(dir.path(), fixtureRegistry());
+    LoadReport report;
+    EXPECT_FALSE(library.loadScene("digits.json", fw.world, report, nullptr));
+    EXPECT_LT(report.format().size(), 300u) << report.format().substr(0, 400);
+    EXPECT_NE(report.format().find("..."), std::string::npos);
+    LoadReport marked;
+    EXPECT_TRUE(library.loadScene("marked.json", fw.world, marked, nullptr)) << marked.format();
+}
+
+TEST(ContentLibraryBadInput, ATemplateCycleIsNamedOnce) {
+    FixtureWorld fw;
+    ContentLibrary library(kFixtures, fixtureRegistry());
+    LoadReport report;
+    EXPECT_FALSE(library.loadScene("bad/template_cycle.json", fw.world, report, nullptr));
+    EXPECT_NE(report.format().find("template 'loop_a' includes itself: loop_a -> loop_b -> loop_a"),
+              std::string::npos)
+        << report.format();
+    EXPECT_EQ(report.format().find("itself: it includes"), std::string::npos) << report.format();
 }
 
 TEST(ContentLibraryBadInput, AFaultyMaterialsFileFailsTheFilesThatNameAMaterial) {

@@ -37,7 +37,7 @@ std::int32_t TemplateCompiler::Compiler::instance(const ObjectKeys& keys, std::s
         std::string cycle;
         t = templates_.instance(templateName, templateVars, cycle);
         if (!t)
-            error("template " + quote(templateName) + " includes itself: " + cycle);
+            error("template " + quote(templateName) + " " + cycle);
         else if (t->missing())
             error("unknown template " + quote(templateName) + " (no file " + t->file() + ")");
     }
