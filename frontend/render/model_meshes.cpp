@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "models/car_generator.hpp"
@@ -23,6 +24,15 @@ GpuMesh uploadMesh(const std::vector<models::MeshVertex>& vertices) {
                           reinterpret_cast<const void*>(offsetof(models::MeshVertex, normal)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(vertices.size());
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (const models::MeshVertex& v : vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+                std::max(high.z, v.position.z)};
+    }
+    m.centre = (low + high) * 0.5f;
+    for (const models::MeshVertex& v : vertices)
+        m.radius = std::max(m.radius, length(v.position - m.centre));
     return m;
 }
 
@@ -37,14 +47,16 @@ std::size_t ModelMeshes::find(const std::string& name, std::vector<GpuMesh>& mes
     if (known != parts_.end()) return known->second;
     std::size_t slash = name.rfind('/');
     std::string model = slash == std::string::npos ? name : name.substr(0, slash);
-    auto params = table_ ? table_->models.find(model) : decltype(table_->models.end()){};
-    if (!table_ || params == table_->models.end()) {
+    const models::CarParams* params = nullptr;
+    if (table_)
+        if (auto row = table_->models.find(model); row != table_->models.end()) params = &row->second;
+    if (!params) {
         SDL_Log("tarmac: no car model '%s' for the mesh '%s'; it is not drawn", model.c_str(), name.c_str());
         parts_.emplace(name, kNone);
         return kNone;
     }
     // The whole model at once: its other parts are about to be asked for too.
-    models::CarModel built = models::buildCar(params->second);
+    models::CarModel built = models::buildCar(*params);
     for (const models::SubMesh& part : built.parts) {
         std::string key = model + "/" + part.part;
         if (parts_.count(key)) continue;

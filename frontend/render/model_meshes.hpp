@@ -16,6 +16,9 @@ namespace tarmac::frontend {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
+    /// The sphere about the middle of the mesh's box that holds it, in the mesh's own frame.
+    Vec3 centre;
+    float radius = 0;
 };
 
 /// Uploads triangles, positions and normals as `models::MeshVertex` lays them out.
