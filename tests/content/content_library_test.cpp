@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/content/template.hpp"
+#include "host/render.hpp"
+#include "models/car_generator.hpp"
 #include "tests/content/fixture_registry.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -116,6 +118,9 @@ const BadCase kBadCases[] = {
      "/objects/0"},
     {"bad_override_path.json", nullptr, "/objects/1/overrides/Nope", "names no object under 'A'"},
     {"vars_without_template.json", nullptr, "/objects/0/vars", "only a template instance"},
+    // A row of the car table that failed its own checks is no model to place.
+    {"unknown_car_model.json", nullptr, "/objects/0/carModel", "unknown car model 'broken'"},
+    {"car_model_without_template.json", nullptr, "/objects/0/carModel", "only a template instance"},
     {"defaults_off_root.json", nullptr, "/objects/0/defaults", "only a template's root"},
     {"repeat_too_long.json", nullptr, "/objects/0/repeat/n", "at most 10000 times"},
     {"repeat_blowup.json", nullptr, "/objects/0/children/0", "more than 100000 objects"},
@@ -425,6 +430,24 @@ TEST_F(ContentLibraryTest, AttachesEveryObjectOnceAndWakesTheLiveOnes) {
     EXPECT_EQ(fw.host.lines, std::vector<std::string>{"awake Menu"});
     object("Cars/Car2").setActive(true);
     EXPECT_EQ(fw.host.lines.back(), "awake Cars/Car2/Brain");
+}
+
+TEST_F(ContentLibraryTest, ACarModelPlacesItsTemplatesObjectsFromItsLayout) {
+    ASSERT_TRUE(load("scenes/showroom.json")) << report.format();
+    models::CarLayout layout = models::layoutOf(library.carModels().models.at("runabout"));
+    EXPECT_EQ(component<Renderer>("Car/Body").mesh, "runabout/Body");
+    Vec3 lamp = object("Car/Lamp").localPosition(), wheel = object("Car/RearWheel").localPosition();
+    EXPECT_NEAR(lamp.y, layout.lamp.y, 1e-4f);
+    EXPECT_NEAR(lamp.z, layout.lamp.z, 1e-4f);
+    EXPECT_NEAR(wheel.x, layout.wheels[3].x, 1e-4f);
+    EXPECT_NEAR(wheel.y, layout.wheels[3].y, 1e-4f);
+    EXPECT_NEAR(wheel.z, layout.wheels[3].z, 1e-4f);
+    // The table's own fault is reported by its check, with the file and the row.
+    LoadReport checked;
+    EXPECT_FALSE(library.checkCarModels(checked));
+    ASSERT_EQ(checked.errors.size(), 1u);
+    EXPECT_EQ(checked.errors[0].file, "car-models.json");
+    EXPECT_EQ(checked.errors[0].where, "/broken/wheelbase");
 }
 
 TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
