@@ -17,6 +17,11 @@ struct DrawItem {
     Mat4 model;
     Mat4 normal;
     Color color;
+    Finish finish = Finish::Matte;
+    Pattern pattern = Pattern::None;
+    /// As the material's: light of its own, and share of the scene mirrored in it.
+    float emission = 0;
+    float reflection = 0;
 };
 
 struct LightItem {
@@ -47,6 +52,9 @@ struct FrameScene {
     const Camera* camera = nullptr;
     /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
     bool cameraLeads = false;
+    /// The first live look, and the way its sun shines (its object's forward axis); null for plain daylight.
+    const Look* look = nullptr;
+    Vec3 lookSunDirection{0, -1, 0};
     /// The first live car rig: the car being driven.
     CarRig* car = nullptr;
     /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them
