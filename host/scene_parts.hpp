@@ -71,7 +71,8 @@ public:
     /// Metres at which fog hides a little under two thirds of what lies there, growing with the square of
     /// the distance, so near things keep their colour; 0 for no fog.
     float fogDistance = 600;
-    /// How bright lamps' halos glow: darkness makes a lamp bloom, daylight hides it (0 to 1).
+    /// How much lamps stand out (0 to 1): darkness makes them bloom and light what they reach in full,
+    /// daylight all but hides their halos and pools of light.
     float glow = 0.15f;
     /// How many lit windows building fronts show (0 to 1).
     float litWindows = 0;

@@ -14,6 +14,8 @@ struct Lighting {
     /// As `Look::fogDistance`; 0 for no fog.
     float fogDistance;
     float glow;
+    /// What the scene's lamps' light is multiplied by: a look's daylight washes their pools out.
+    float lampShare;
     float litWindows;
     bool sunDisc;
 };
