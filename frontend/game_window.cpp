@@ -14,6 +14,7 @@
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/ui/speedometer.hpp"
 #include "host/scene_parts.hpp"
 
 namespace tarmac::frontend {
@@ -25,6 +26,10 @@ constexpr std::int64_t kMouseSource = -1;
 /// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
 /// precision on flat shapes laid a few centimetres over each other (roads on the ground).
 constexpr float kNear = 0.3f, kFar = 1000.0f;
+/// Newton-seconds: a hard hit on the driven car that sounds a crash and shakes the view at full strength.
+constexpr float kFullHit = 15000;
+/// The audio voice of the crash, apart from every sound source's.
+constexpr std::uint64_t kCrashVoice = 0x637261736821ull;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Keys that press a scene button, by the words its operation or caption holds, best first.
@@ -98,6 +103,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     ImFont* big =
         std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
     w->interface_.setFont(big);
+    w->font_ = big;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -124,6 +130,12 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+        std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
+        // The chased car does not stand in its own way.
+        if (!hit || (scene_.car && hit->object == &scene_.car->object())) return std::nullopt;
+        return tarmac::length(hit->point - origin);
+    });
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -229,10 +241,16 @@ void GameWindow::pollEvents(Engine& engine) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 touches_.move(kMouseSource,
                               pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                // The right button turns the free camera.
+                // The right button turns the free camera, or looks round on foot.
                 if (camera_.free() && (e.motion.state & SDL_BUTTON_RMASK))
                     camera_.steer({}, static_cast<float>(e.motion.xrel) * 0.2f,
                                   static_cast<float>(e.motion.yrel) * 0.2f);
+                else if (e.motion.state & SDL_BUTTON_RMASK)
+                    mouseLook_ = {mouseLook_.x + static_cast<float>(e.motion.xrel) * sx,
+                                  mouseLook_.y - static_cast<float>(e.motion.yrel) * sy};
+                break;
+            case SDL_MOUSEWHEEL:
+                if (camera_.orbiting()) camera_.orbit().zoom(std::pow(0.88f, static_cast<float>(e.wheel.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -270,9 +288,17 @@ void GameWindow::pollEvents(Engine& engine) {
 void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     const std::vector<Touch>& touches = touches_.nextFrame();
     if (!options_.interactive) return;
-    engine.setTouches(touches);
     ImGuiIO& io = ImGui::GetIO();
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
+    ruleTouches_.assign(touches.begin(), touches.end());
+    const Uint8* keys = io.WantCaptureKeyboard ? nullptr : SDL_GetKeyboardState(nullptr);
+    walk(keys, screen);
+    engine.setTouches(ruleTouches_);
+    if (camera_.orbiting())
+        orbitDrag_.follow(
+            touches, [this](int id) { return interface_.holds(id); }, camera_.orbit());
+    else
+        orbitDrag_.reset();
 
     DrivingSources s;
     if (!io.WantCaptureKeyboard) {
@@ -306,6 +332,36 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     engine.setDrivingInput(combine(s));
 }
 
+void GameWindow::walk(const Uint8* keys, Vec2 screen) {
+    bool onFoot = scene_.walker && !(scene_.car && scene_.car->canBeControlled);
+    Vec2 look = mouseLook_;
+    mouseLook_ = {};
+    if (!onFoot) {
+        thumbs_.release(ruleTouches_);
+        return;
+    }
+    WalkSources s;
+    auto key = [&](SDL_Scancode k) { return keys && keys[k] ? 1.0f : 0.0f; };
+    // W A S D and the up and down arrows walk; the left and right arrows turn the view.
+    s.move = {
+        key(SDL_SCANCODE_D) - key(SDL_SCANCODE_A),
+        std::clamp(key(SDL_SCANCODE_W) + key(SDL_SCANCODE_UP) - key(SDL_SCANCODE_S) - key(SDL_SCANCODE_DOWN),
+                   -1.0f, 1.0f)};
+    s.look = {look.x + (key(SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_LEFT)) * WalkingThumbs::kLookRate, look.y};
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) {
+            float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
+            return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+        };
+        // The left stick walks and the right one looks; a pad's y axes grow downwards.
+        if (s.move.x == 0 && s.move.y == 0)
+            s.move = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};
+        s.look = {s.look.x + axis(SDL_CONTROLLER_AXIS_RIGHTX) * WalkingThumbs::kLookRate,
+                  s.look.y - axis(SDL_CONTROLLER_AXIS_RIGHTY) * WalkingThumbs::kLookRate};
+    }
+    thumbs_.frame(s, screen, ruleTouches_);
+}
+
 void GameWindow::playSounds(Engine& engine) {
     audio_->setPaused(engine.audioPaused());
     const auto& entries = engine.trace().entries();
@@ -336,14 +392,14 @@ void GameWindow::playSounds(Engine& engine) {
         audio_->stop(entry.first);
         return true;
     });
-    // The hum follows the driven car's speed, measured from its movement.
-    SceneObject* car = scene_.car ? &scene_.car->object() : nullptr;
-    float speed = 0;
-    if (car && humCar_.get() == car && engine.deltaTime() > 0)
-        speed = length(car->position() - humLast_) / engine.deltaTime();
-    humCar_ = car;
-    if (car) humLast_ = car->position();
-    audio_->setEngine(car != nullptr, speed);
+    const CarReadout& car = slides_.car();
+    audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
+    // A hard hit: a crash as loud as the hit, and the chase view shakes.
+    if (car.hit > 0) {
+        float strength = std::min(car.hit / kFullHit, 1.0f);
+        audio_->play(kCrashVoice, SoundRole::Damage, false, 0.4f + 0.6f * strength);
+        camera_.chase().shake(strength);
+    }
     // A free-running game reads each entry once; a scripted one keeps its trace for its expectations.
     if (options_.interactive && options_.screenshots.empty()) {
         engine.trace().clear();
@@ -399,6 +455,10 @@ bool GameWindow::finish(std::ostream& errors) {
     return ok;
 }
 
+void GameWindow::fixedStepDone(Engine&) {
+    poses_.fixedStep();
+}
+
 void GameWindow::frameDone(Engine& engine) {
     // Once the window is closed a script still runs to its end, with nothing more to draw.
     if (quit_) return;
@@ -411,7 +471,10 @@ void GameWindow::frameDone(Engine& engine) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
-    gatherScene(engine.world(), scene_);
+    gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
+    const VehicleTelemetry* telemetry =
+        scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
+    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);
@@ -424,12 +487,22 @@ void GameWindow::frameDone(Engine& engine) {
     view.width = w;
     view.height = h;
     view.scale = scale_;
+    slides_.draw(scene_.items);
     renderer_->draw(scene_, view);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
+    if (scene_.car && scene_.car->canBeControlled)
+        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.walker && !(scene_.car && scene_.car->canBeControlled)) {
+        // The touches as the walking rules read them this frame, scripted ones too.
+        walkStick_.follow(engine.touches(), screen);
+        walkStick_.draw(ImGui::GetBackgroundDrawList(), font_, screen);
+    } else {
+        walkStick_.reset();
+    }
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -2,6 +2,7 @@
 /// The game in a window: an SDL2 window with an OpenGL 3.3 core context, drawing each engine frame, turning
 /// fingers, the mouse, keys and pads into the game's input, playing its sounds and saving screenshots.
 #include <SDL.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,12 +15,16 @@
 #include "engine/core/engine.hpp"
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
+#include "frontend/effects/slide_effects.hpp"
+#include "frontend/input/orbit_drag.hpp"
+#include "frontend/input/walking_thumbs.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
 #include "frontend/render_scale.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
+#include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
 
@@ -46,6 +51,7 @@ public:
     /// Draws the frames of this engine from now on.
     void attach(Engine& engine);
     void frameDone(Engine& engine) override;
+    void fixedStepDone(Engine& engine) override;
 
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
     void run(Engine& engine);
@@ -66,6 +72,8 @@ private:
     void pollEvents(Engine& engine);
     void keyDown(Engine& engine, SDL_Keycode key);
     void feedInput(Engine& engine, Vec2 screen);
+    /// On foot, keys, the mouse and a pad walk as two more thumbs.
+    void walk(const Uint8* keys, Vec2 screen);
     void playSounds(Engine& engine);
     void takeScreenshots(int width, int height);
     /// Feeds the frame's busy time to the automatic render scale, when it is on.
@@ -76,13 +84,23 @@ private:
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     bool imgui_ = false;
+    ImFont* font_ = nullptr;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<AudioOutput> audio_;
     FrameScene scene_;
+    PoseHistory poses_;
+    SlideEffects slides_;
     CameraRig camera_;
     InterfaceView interface_;
     Inspector inspector_;
     TouchTracker touches_;
+    /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.
+    std::vector<Touch> ruleTouches_;
+    WalkingThumbs thumbs_;
+    WalkStick walkStick_;
+    OrbitDrag orbitDrag_;
+    /// Pixels the mouse moved this frame with its right button held (y up): looking round on foot.
+    Vec2 mouseLook_;
     bool quit_ = false;
     bool fullscreen_ = false;
     std::uint64_t framesDrawn_ = 0;
@@ -99,8 +117,6 @@ private:
     /// The trace read so far, for the sounds it records.
     std::size_t soundCursor_ = 0;
     std::unordered_map<std::uint64_t, Handle<SoundSource>> loops_;
-    Handle<SceneObject> humCar_;
-    Vec3 humLast_;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -8,7 +8,9 @@
 
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
+#include "frontend/ui/label_text.hpp"
 #include "host/reflect.hpp"
+#include "host/render.hpp"
 
 namespace tarmac::frontend {
 
@@ -39,17 +41,18 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 }
 
 /// The topmost live button under a point (later in the tree draws on top).
-MenuButton* buttonAt(const FrameScene& scene, Vec2 p, Vec2 screen) {
+MenuButton* buttonAt(const FrameScene& scene, const InterfacePlacement& placement, Vec2 p, Vec2 screen) {
     for (auto i = scene.interface.rbegin(); i != scene.interface.rend(); ++i)
-        if (auto* b = dynamic_cast<MenuButton*>(*i);
-            b && hitTarget(place(b->rect, screen), screen).contains(p))
+        if (auto* b = dynamic_cast<MenuButton*>(*i); b && hitTarget(placement.rectOf(*b), screen).contains(p))
             return b;
     return nullptr;
 }
 
+/// The banner, centred in the strip kept for it.
 ScreenRect bannerRect(Vec2 screen) {
     float s = uiScale(screen);
-    return {0, 0, 320 * s, 50 * s};
+    ScreenRect strip = bannerStrip(screen);
+    return {(strip.w - 320 * s) / 2, strip.y + (strip.h - 50 * s) / 2, 320 * s, 50 * s};
 }
 
 }  // namespace
@@ -71,13 +74,14 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
 void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches,
                                   Vec2 screen, bool mouseBlocked) {
     LocalAdKit& ads = engine.localAds();
+    placement_.update(scene.interface, screen);
     for (const Touch& t : touches) {
         Vec2 p = flipY(t.position, screen);
         if (t.phase == TouchPhase::Began && !mouseBlocked) {
             // While the ad card shows, it takes every finger.
             if (ads.interstitialShowing())
                 grabs_.push_back({t.fingerId, {}, adCloseRect(screen).contains(p)});
-            else if (MenuButton* b = buttonAt(scene, p, screen))
+            else if (MenuButton* b = buttonAt(scene, placement_, p, screen))
                 grabs_.push_back({t.fingerId, b, false});
         }
         if (!ended(t)) continue;
@@ -87,7 +91,7 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
         if (g->adClose && adCloseRect(screen).contains(p) && t.phase == TouchPhase::Ended)
             ads.closeInterstitial();
         MenuButton* b = g->button.get();
-        bool inside = b && b->live() && hitTarget(place(b->rect, screen), screen).contains(p);
+        bool inside = b && b->live() && hitTarget(placement_.rectOf(*b), screen).contains(p);
         if (inside && t.phase == TouchPhase::Ended && b->interactable() && !ads.interstitialShowing())
             engine.press(*b);
         grabs_.erase(g);
@@ -96,15 +100,35 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
 
 void InterfaceView::text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color) {
     ImFont* font = font_ ? font_ : ImGui::GetFont();
-    ImVec2 extent = font->CalcTextSizeA(size, r.w > 0 ? r.w : 10000, 0, s);
+    ImVec2 extent = font->CalcTextSizeA(size, 10000, 0, s);
+    // Text too long for its rect is drawn smaller rather than past the rect's sides.
+    float room = r.w * 0.94f;
+    if (r.w > 0 && extent.x > room) {
+        size *= room / extent.x;
+        extent = font->CalcTextSizeA(size, 10000, 0, s);
+    }
     ImVec2 at{r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2};
     float shadow = std::max(1.0f, size / 16);
     list->AddText(font, size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 160), s);
     list->AddText(font, size, at, color, s);
 }
 
+void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
+    std::string shown = shownText(label);
+    if (label.caption.empty()) {
+        text(list, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
+        return;
+    }
+    // The caption takes the top third in small letters, the value the rest.
+    float top = r.h * 0.34f;
+    text(list, label.caption.c_str(), std::max(12 * s, top * 0.8f), {r.x, r.y, r.w, top},
+         IM_COL32(200, 215, 240, 230));
+    text(list, shown.c_str(), std::min(label.fontSize * s, (r.h - top) * 0.9f),
+         {r.x, r.y + top, r.w, r.h - top}, IM_COL32_WHITE);
+}
+
 void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
-    ScreenRect r = hitTarget(place(input.rect, screen), screen);
+    ScreenRect r = hitTarget(placement_.rectOf(input), screen);
     auto& buffer = edits_[&input];
     ImGui::SetNextWindowPos(min(r));
     ImGui::SetNextWindowSize({r.w, r.h});
@@ -118,7 +142,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
     ImGui::SetWindowFontScale(font_ ? size / font_->FontSize : 1.0f);
     ImGui::SetNextItemWidth(r.w);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {8, std::max(0.0f, (r.h - size) / 2)});
-    auto maxLength = static_cast<std::size_t>(std::clamp(input.maxLength, 0, 255));
+    auto maxLength = static_cast<std::size_t>(input.maxLength() > 0 ? std::min(input.maxLength(), 255) : 255);
     bool confirmed = ImGui::InputTextWithHint("##text", input.placeholder.c_str(), buffer.data(),
                                               maxLength + 1, ImGuiInputTextFlags_EnterReturnsTrue);
     // While not being edited, the field shows the game's text.
@@ -136,6 +160,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
 void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
                          std::span<const Touch> touches) {
     float s = uiScale(screen);
+    placement_.update(scene.interface, screen);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     Mat4 viewProjection = view.projection * view.view;
 
@@ -158,7 +183,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
             if (g.button.get() == b)
                 for (const Touch& t : touches)
                     if (t.fingerId == g.fingerId && !ended(t) &&
-                        hitTarget(place(b->rect, screen), screen).contains(flipY(t.position, screen)))
+                        hitTarget(placement_.rectOf(*b), screen).contains(flipY(t.position, screen)))
                         return true;
         return false;
     };
@@ -168,20 +193,38 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     });
     for (Part* p : scene.interface) {
         if (auto* label = dynamic_cast<TextLabel*>(p)) {
-            text(list, label->text().c_str(), label->fontSize * s, place(label->rect, screen),
-                 IM_COL32_WHITE);
+            drawLabel(list, *label, placement_.rectOf(*label), s);
         } else if (auto* b = dynamic_cast<MenuButton*>(p)) {
-            ScreenRect r = place(b->rect, screen);
+            ScreenRect r = placement_.rectOf(*b);
             ImU32 fill = !b->interactable() ? IM_COL32(70, 70, 78, 150)
                          : held(b)          ? IM_COL32(70, 130, 210, 240)
+                         : b->highlight     ? IM_COL32(200, 130, 20, 235)
                                             : IM_COL32(28, 58, 110, 225);
+            ImU32 ink = b->interactable() ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200);
+            if (b->swatch) {
+                // A colour button is filled with its colour, its number in black or white, whichever reads.
+                Color c = b->swatch->color();
+                fill = ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1});
+                bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
+                ink = light ? IM_COL32(20, 20, 24, 255) : IM_COL32_WHITE;
+            }
             list->AddRectFilled(min(r), max(r), fill, 8 * s);
-            list->AddRect(min(r), max(r),
-                          b->interactable() ? IM_COL32(150, 190, 255, 200) : IM_COL32(110, 110, 110, 120),
-                          8 * s, 0, 2 * s);
-            float size = std::clamp(r.h * 0.45f, 12 * s, 30 * s);
-            text(list, b->caption.c_str(), size, r,
-                 b->interactable() ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200));
+            ImU32 edge = b->highlight        ? IM_COL32(255, 220, 120, 255)
+                         : b->interactable() ? IM_COL32(150, 190, 255, 200)
+                                             : IM_COL32(110, 110, 110, 120);
+            list->AddRect(min(r), max(r), edge, 8 * s, 0, (b->highlight ? 3 : 2) * s);
+            const std::string& hint = b->interactable() ? b->hint : b->lockedHint;
+            if (hint.empty()) {
+                text(list, b->caption.c_str(), std::clamp(r.h * 0.45f, 12 * s, 30 * s), r, ink);
+            } else {
+                // Two lines: the caption over a smaller hint.
+                float split = r.h * 0.56f;
+                text(list, b->caption.c_str(), std::clamp(split * 0.55f, 12 * s, 26 * s),
+                     {r.x, r.y + r.h * 0.04f, r.w, split}, ink);
+                text(list, hint.c_str(), std::clamp((r.h - split) * 0.62f, 11 * s, 18 * s),
+                     {r.x, r.y + split - r.h * 0.04f, r.w, r.h - split},
+                     b->interactable() ? IM_COL32(200, 220, 255, 230) : IM_COL32(255, 210, 120, 235));
+            }
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }

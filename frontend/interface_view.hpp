@@ -4,6 +4,7 @@
 /// banner. Presses reach the game through the engine's press and submit queues.
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/core/engine.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
+#include "frontend/ui/interface_placement.hpp"
 #include "frontend/ui_layout.hpp"
 
 namespace tarmac::frontend {
@@ -30,6 +32,12 @@ public:
     void draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
               std::span<const Touch> touches);
 
+    /// A finger that went down on a button or the ad card, still held by it: it presses, it does not drag.
+    bool holds(int fingerId) const {
+        return std::any_of(grabs_.begin(), grabs_.end(),
+                           [&](const Grab& g) { return g.fingerId == fingerId; });
+    }
+
     /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.
     static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names);
 
@@ -43,9 +51,12 @@ private:
         bool adClose;
     };
     void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
+    void drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
+    /// Where this frame's parts sit; laid out again for the touches and for drawing.
+    InterfacePlacement placement_;
     std::vector<Grab> grabs_;
     std::unordered_map<const TextInput*, std::array<char, 256>> edits_;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/engine.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -43,6 +45,14 @@ const char* traceKindName(TraceKind kind) {
             return "browser";
         case TraceKind::Log:
             return "log";
+        case TraceKind::Active:
+            return "active";
+        case TraceKind::TimeScale:
+            return "timescale";
+        case TraceKind::Audio:
+            return "audio";
+        case TraceKind::State:
+            return "state";
     }
     return "?";
 }
@@ -116,6 +126,7 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
       tracedPrefs_(std::make_unique<TracedPrefs>(*prefs_, trace_)),
       tracedAds_(std::make_unique<TracedAds>(*ads_, trace_)),
       tracedBrowser_(std::make_unique<TracedBrowser>(*browser_, trace_)),
+      playerSettings_(*prefs_, diagnostics_),
       world_(*this, [this](const Behaviour& b, std::string_view cb,
                            std::string_view what) { reportFault(b, cb, what); }),
       onSceneLoad_(std::move(services.onSceneLoad)),
@@ -124,6 +135,12 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
 Engine::~Engine() = default;
 
 void Engine::frame(double realDelta) {
+    lastRealDelta_ = realDelta;
+    if (suspended_) {
+        ads_->advance(realDelta);
+        if (observer_) observer_->frameDone(*this);
+        return;
+    }
     ++frameCount_;
     // 1. A load requested during the last frame.
     applyPendingLoad();
@@ -137,10 +154,12 @@ void Engine::frame(double realDelta) {
     // 3. Starts, so that every behaviour has started before its first fixed step or Update.
     world_.runStartPass();
     // 4. Fixed steps owed by the scaled time; the small tolerance keeps 0.02 s frames at one step each.
+    fixedAccumulator_ = std::min(fixedAccumulator_, kMaxFixedStepsPerFrame * kFixedStep);
     while (fixedAccumulator_ >= kFixedStep - 1e-9) {
         fixedAccumulator_ -= kFixedStep;
         world_.runFixedUpdate();
         if (physics_) physics_->step(world_, static_cast<float>(kFixedStep));
+        if (observer_) observer_->fixedStepDone(*this);
     }
     // 5. Input.
     deliverInput();
@@ -152,6 +171,44 @@ void Engine::frame(double realDelta) {
     world_.runDestroys();
     // 10.
     if (observer_) observer_->frameDone(*this);
+    if (tracesDetail_) traceStateChanges();
+}
+
+void Engine::setTimeScale(float scale) {
+    scale = scale < 0 ? 0 : scale;
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, scale);
+    trace_.add(TraceKind::TimeScale, ec == std::errc{} ? std::string(text, end) : std::string("?"));
+}
+
+void Engine::setAudioPaused(bool paused) {
+    if (paused == audioPaused_) return;
+    audioPaused_ = paused;
+    trace_.add(TraceKind::Audio, paused ? "paused" : "resumed");
+}
+
+void Engine::traceDetail() {
+    if (tracesDetail_) return;
+    tracesDetail_ = true;
+    world_.setActiveObserver([this](const SceneObject& object) {
+        trace_.add(TraceKind::Active, object.path() + (object.activeSelf() ? " true" : " false"));
+    });
+    trace_.setBeforeAdd([this] { traceStateChanges(); });
+    traceStateChanges(false);
+}
+
+void Engine::traceStateChanges(bool record) {
+    if (!tracesDetail_) return;
+    const std::vector<std::string> names = state_->fieldNames();
+    stateSeen_.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string value = state_->read(names[i]).value_or("");
+        if (value == stateSeen_[i]) continue;
+        if (record) trace_.add(TraceKind::State, names[i] + " " + value);
+        stateSeen_[i] = std::move(value);
+    }
 }
 
 void Engine::deliverInput() {
@@ -165,6 +222,10 @@ void Engine::deliverInput() {
         Behaviour* target = button->target.get();
         if (target && button->operation) world_.call(*target, *button->operation);
     }
+    auto calls = std::move(calls_);
+    calls_.clear();
+    for (auto& c : calls)
+        if (Behaviour* target = c.target.get(); target && target->live()) world_.call(*target, *c.operation);
     auto submits = std::move(submits_);
     submits_.clear();
     for (auto& s : submits) {
@@ -178,6 +239,10 @@ void Engine::deliverInput() {
 
 void Engine::press(MenuButton& button) {
     presses_.push_back({&button});
+}
+
+void Engine::invoke(Behaviour& target, const OperationInfo& operation) {
+    calls_.push_back({&target, &operation});
 }
 
 void Engine::submit(TextInput& input, std::string text) {

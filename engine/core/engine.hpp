@@ -1,6 +1,7 @@
 #pragma once
 /// The engine host: the frame loop, clocks, scene loads and services behind the `Host` that behaviours see.
 /// The same loop runs headless (an explicit real delta per frame) and in a window.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,14 +14,17 @@
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "engine/services/settings/player_settings.hpp"
 #include "host/host.hpp"
 #include "host/launch_state.hpp"
 #include "host/ui.hpp"
 
 namespace tarmac {
 
+class CarRig;
 class LocalAdKit;
 
 /// Physics plugs in here; without it, ray casts hit nothing and only injected contacts happen.
@@ -37,6 +41,11 @@ public:
     /// that rig alone, or back to the global preset's. False when no live rig is selected.
     virtual bool tunePreset(HandlingPreset preset) = 0;
     virtual bool resetTuning() = 0;
+    /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
+    /// valid while the rig's body lives; for the presentation only.
+    virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
+    /// Whether a world point lies inside the scene's map bounds; everywhere does when it has none.
+    virtual bool insideBounds(Vec3) const { return true; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
@@ -44,6 +53,8 @@ class FrameObserver {
 public:
     virtual ~FrameObserver() = default;
     virtual void frameDone(class Engine& engine) = 0;
+    /// After each fixed step's physics (step 4 of the frame), for what the frontend keeps of each step.
+    virtual void fixedStepDone(class Engine&) {}
 };
 
 struct EngineServices {
@@ -65,6 +76,9 @@ public:
     static constexpr double kFixedStep = 0.02;
     /// A stalled window frame counts at most this much.
     static constexpr double kMaxWindowDelta = 1.0 / 3.0;
+    /// Fixed steps one frame may owe: a second of them, the longest frame a headless run may ask for at time
+    /// scale 1. Time owed past it (a huge scale, a stalled frame) is dropped, so that a frame always ends.
+    static constexpr int kMaxFixedStepsPerFrame = 50;
 
     Engine(ContentLibrary& content, SceneLists lists, Settings settings, std::unique_ptr<LaunchState> state,
            EngineServices services, Diagnostics& diagnostics, std::uint64_t seed);
@@ -81,11 +95,20 @@ public:
     Settings& settings() { return settings_; }
     Trace& trace() { return trace_; }
     LocalAdKit& localAds() { return *ads_; }
+    /// The player's settings, in the same store as the game's progress but out of the rules' trace.
+    PlayerSettings& playerSettings() { return playerSettings_; }
+    /// The unscaled length of the last frame, suspended or not, in seconds.
+    double lastRealDelta() const { return lastRealDelta_; }
     ContentLibrary& content() { return content_; }
     const std::vector<std::string>& gameLog() const { return gameLog_; }
     /// Host errors: faulty scene data met at run time, failed loads.
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// How far the scaled time has run past the last fixed step, in fixed steps (0 to 1): where a frame
+    /// drawn now falls between two steps.
+    float fixedStepFraction() const {
+        return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
+    }
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
     PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
@@ -98,8 +121,22 @@ public:
     void press(MenuButton& button);
     /// Queues typed text for a text input and its confirmation.
     void submit(TextInput& input, std::string text);
+    /// Queues a call of a behaviour's operation for the next input step, as a button bound to it would.
+    void invoke(Behaviour& target, const OperationInfo& operation);
+    /// Stops the scene while the window shows something that takes over the screen (the pause menu, an
+    /// advertisement): a suspended frame runs no scene step at all, so no game time, real time or frame
+    /// passes for the rules. Only the ad kit's own clock runs on, and the window still draws.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
+    /// From now on the trace also holds active-flag changes and class-level field writes (scenarios: the game
+    /// itself has no use for them). A field's writes show as its value when the next entry is added or the
+    /// frame ends, so several writes between two entries show as the last.
+    void traceDetail();
+    /// Adds an entry for each class-level field whose value changed since it was last looked at; with
+    /// `record` false only takes the values in (after a write of the runner's own).
+    void traceStateChanges(bool record = true);
 
     // --- Host
     // ---------------------------------------------------------------------------------------------------
@@ -107,7 +144,8 @@ public:
     float realTime() const override { return static_cast<float>(realTime_); }
     float deltaTime() const override { return static_cast<float>(deltaTime_); }
     float timeScale() const override { return timeScale_; }
-    void setTimeScale(float scale) override { timeScale_ = scale < 0 ? 0 : scale; }
+    /// A change of scale lands in the trace.
+    void setTimeScale(float scale) override;
     SceneIndex buildIndex() const override { return scene_.index; }
     void loadScene(SceneSet set, SceneIndex index) override;
     SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation,
@@ -122,7 +160,8 @@ public:
     BrowserOpener& browser() override { return *tracedBrowser_; }
     std::string_view setting(std::string_view key) const override { return settings_.get(key); }
     LaunchState& launchState() override { return *state_; }
-    void setAudioPaused(bool paused) override { audioPaused_ = paused; }
+    /// A change of the pause lands in the trace.
+    void setAudioPaused(bool paused) override;
     bool audioPaused() const override { return audioPaused_; }
     void soundPlayed(SoundSource& sound) override;
     void soundStopped(SoundSource& sound) override;
@@ -138,17 +177,28 @@ public:
     /// Reports faulty data met at run time: one line in the host errors and the diagnostics.
     void hostError(std::string line);
 
-private:
-    struct PendingLoad {
-        SceneSet set;
-        SceneIndex index;
-    };
+    // --- What the next frame will deliver, read by the replay recorder just before the frame runs
+    // ----------------------------------------------------------------------
     struct PendingPress {
         Handle<MenuButton> button;
+    };
+    struct PendingCall {
+        Handle<Behaviour> target;
+        const OperationInfo* operation;
     };
     struct PendingSubmit {
         Handle<TextInput> input;
         std::string text;
+    };
+    const std::vector<PendingPress>& queuedPresses() const { return presses_; }
+    const std::vector<PendingCall>& queuedCalls() const { return calls_; }
+    const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    std::span<const Touch> queuedTouches() const { return nextTouches_; }
+
+private:
+    struct PendingLoad {
+        SceneSet set;
+        SceneIndex index;
     };
     class TracedPrefs;
     class TracedAds;
@@ -169,12 +219,14 @@ private:
     std::unique_ptr<PrefsStore> tracedPrefs_;
     std::unique_ptr<AdKit> tracedAds_;
     std::unique_ptr<BrowserOpener> tracedBrowser_;
+    PlayerSettings playerSettings_;
     Trace trace_;
     World world_;
     std::function<void()> onSceneLoad_;
     RunningScene scene_;
     std::optional<PendingLoad> pendingLoad_;
     std::vector<PendingPress> presses_;
+    std::vector<PendingCall> calls_;
     std::vector<PendingSubmit> submits_;
     std::vector<Touch> touches_, nextTouches_;
     Vec2 screen_{1280, 720};
@@ -183,9 +235,13 @@ private:
     PhysicsBackend* physics_ = nullptr;
     FrameObserver* observer_ = nullptr;
     std::mt19937_64 random_;
-    double gameTime_ = 0, realTime_ = 0, deltaTime_ = 0, fixedAccumulator_ = 0;
+    double gameTime_ = 0, realTime_ = 0, deltaTime_ = 0, fixedAccumulator_ = 0, lastRealDelta_ = 0;
     float timeScale_ = 1;
     bool audioPaused_ = false;
+    bool suspended_ = false;
+    bool tracesDetail_ = false;
+    /// Class-level field values as last traced, in the order of `fieldNames()`.
+    std::vector<std::string> stateSeen_;
     HandlingPreset preset_ = HandlingPreset::Simulator;
     DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;

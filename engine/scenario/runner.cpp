@@ -1,6 +1,7 @@
 #include "engine/scenario/runner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 
+#include "engine/scenario/object_path.hpp"
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/scenario/value_match.hpp"
 #include "engine/services/diagnostics.hpp"
@@ -41,8 +42,8 @@ struct Stop {
 };
 
 constexpr double kDefaultDelta = 1.0 / 60.0;
-/// `seconds` gives up after this many frames (a time scale near 0).
-constexpr int kMaxFramesPerCommand = 10'000'000;
+/// Scenario files are small (the longest shipped one is about 20 KB); anything larger is a mistake.
+constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 20;
 /// Entries shown when a list does not hold what was expected.
 constexpr std::size_t kShownEntries = 8;
 
@@ -160,7 +161,7 @@ private:
 
     // Looking things up.
     SceneObject& object(const Arg& path) {
-        SceneObject* o = world().find(path.text);
+        SceneObject* o = findObject(world(), path.text);
         if (!o) throw Failure{"no object " + quoteText(path.text) + " in the scene"};
         return *o;
     }
@@ -213,6 +214,9 @@ private:
         };
         if (!live_ && c.verb != Verb::Launch && c.verb != Verb::Fixture && c.verb != Verb::SetSetting)
             throw Failure{"there is no launch yet"};
+        // What the game wrote since the last look (a `call`, say) goes into the trace before this command
+        // acts.
+        if (live_) engine().traceStateChanges();
         switch (c.verb) {
             case Verb::Launch:
                 return launch(c.launch);
@@ -225,14 +229,17 @@ private:
             case Verb::Load:
                 return load(static_cast<SceneSet>(a[0].number), static_cast<SceneIndex>(a[1].number));
             case Verb::Frames:
+                if (a[0].number > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
                 for (int i = 0; i < static_cast<int>(a[0].number); ++i)
                     engine().frame(live_->delta);
                 return;
             case Verb::Seconds:
                 return scaledSeconds(a[0].number);
             case Verb::RealSeconds: {
-                auto frames = static_cast<long long>(std::ceil(a[0].number / live_->delta - 1e-9));
-                if (frames > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
+                // Compared before the cast, which a huge count would overflow.
+                const double count = std::ceil(a[0].number / live_->delta - 1e-9);
+                if (count > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
+                const auto frames = static_cast<long long>(count);
                 for (long long i = 0; i < frames; ++i)
                     engine().frame(live_->delta);
                 return;
@@ -246,6 +253,7 @@ private:
                 if (!state.read(a[0].text)) throw Failure{"no class-level field " + quoteText(a[0].text)};
                 if (!state.write(a[0].text, joinFrom(a, 1)))
                     throw Failure{quoteText(joinFrom(a, 1)) + " does not fit " + a[0].text};
+                engine().traceStateChanges(false);
                 return;
             }
             case Verb::Preset:
@@ -267,7 +275,7 @@ private:
                 engine().frame(live_->delta);
                 return;
             case Verb::TimeScale:
-                engine().setTimeScale(static_cast<float>(a[0].number));
+                untraced([&] { engine().setTimeScale(static_cast<float>(a[0].number)); });
                 return;
             case Verb::Move:
                 object(a[0]).setPosition(vec3(1));
@@ -336,8 +344,8 @@ private:
         o.seed = request.seed ? *request.seed : options_.seed.value_or(1);
         o.settings = settings_;
         RecordingBrowserOpener** slot = &next->browser;
-        o.browser = [slot] {
-            auto recorder = std::make_unique<RecordingBrowserOpener>();
+        o.browser = [slot, diagnostics = &next->diagnostics] {
+            auto recorder = std::make_unique<RecordingBrowserOpener>(diagnostics);
             *slot = recorder.get();
             return recorder;
         };
@@ -351,7 +359,11 @@ private:
         }
         next->delta = request.delta ? *request.delta : options_.delta.value_or(kDefaultDelta);
         for (const auto& [set, index, file] : fixtures_)
-            next->engine().sceneLists().place(set, index, file);
+            place(next->engine(), set, index, file);
+        if (request.screen)
+            next->engine().setScreenSize(
+                {static_cast<float>(request.screen->first), static_cast<float>(request.screen->second)});
+        next->engine().traceDetail();
         if (options_.physics && request.physics) options_.physics(*next->launch);
         if (options_.onLaunch) options_.onLaunch(*next->launch);
         live_ = std::move(next);
@@ -376,7 +388,15 @@ private:
         auto set = static_cast<SceneSet>(a[0].number);
         auto index = static_cast<SceneIndex>(a[1].number);
         fixtures_.push_back({set, index, file});
-        if (live_) engine().sceneLists().place(set, index, file);
+        if (live_) place(engine(), set, index, file);
+    }
+
+    /// Puts a fixture into the launch's scene list, with the templates folder beside it, if any.
+    static void place(Engine& engine, SceneSet set, SceneIndex index, const std::filesystem::path& file) {
+        engine.sceneLists().place(set, index, file);
+        std::error_code ec;
+        const std::filesystem::path templates = file.parent_path() / "templates";
+        if (std::filesystem::is_directory(templates, ec)) engine.content().addTemplateFolder(templates);
     }
 
     void load(SceneSet set, SceneIndex index) {
@@ -514,6 +534,10 @@ private:
                 return {flag(e.audioPaused()), {}};
             case Subject::Controllable:
                 return {flag(part<CarRig>(a[0]).canBeControlled), {}};
+            case Subject::InBounds: {
+                Vec3 at = object(a[0]).position();
+                return {flag(e.physics() ? e.physics()->insideBounds(at) : true), {}};
+            }
             case Subject::Log:
                 return {{}, since(e.gameLog(), live_->logMark, same)};
             case Subject::LogCount:
@@ -535,6 +559,17 @@ private:
                 return {{}, live_->browser ? live_->browser->urls : std::vector<std::string>{}};
             case Subject::Count:
                 return {std::to_string(world().countLive(classNamed(a[0]))), {}};
+            case Subject::TraceCount:
+            case Subject::EntryCount:
+                return {std::to_string(countEntries(c)), {}};
+            case Subject::Time:
+                return {formatFloat(e.time()), {}};
+            case Subject::Objects:
+                return {std::to_string(countLiveNamed(world(), a[0].text)), {}};
+            case Subject::Gone:
+                return {flag(findObject(world(), a[0].text) == nullptr), {}};
+            case Subject::OwnMaterial:
+                return {flag(part<Renderer>(a[0]).hasPrivateCopy()), {}};
             case Subject::Trace:
             case Subject::NoTrace:
                 return {{}, since(e.trace().entries(), 0, traceLine)};
@@ -551,11 +586,19 @@ private:
                 expectTrace(c);
                 break;
             case Subject::NoTrace: {
-                std::string line = std::string(c.args[0].text) + " " + want.text;
-                for (const TraceEntry& e : engine().trace().entries())
-                    if (traceLine(e) == line) throw Failure{"the trace holds " + quoteText(line)};
+                // Without a value, no entry of the kind at all.
+                const std::string kind(c.args[0].text);
+                for (const TraceEntry& e : engine().trace().entries()) {
+                    if (want.text.empty() ? traceKindName(e.kind) == kind
+                                          : traceLine(e) == kind + " " + want.text)
+                        throw Failure{"the trace holds " + quoteText(traceLine(e))};
+                }
                 break;
             }
+            case Subject::Gone:
+                if (findObject(world(), c.args[0].text))
+                    throw Failure{quoteText(c.args[0].text) + " is still in the scene"};
+                break;
             case Subject::Log:
             case Subject::Ads:
             case Subject::Browser:
@@ -590,12 +633,26 @@ private:
                     bool exact = want.comparison == Comparison::Text ||
                                  (want.comparison == Comparison::Ordered && !want.text.starts_with("= "));
                     std::string tolerance = exact ? "" : " (within " + formatNumber(want.tolerance) + ")";
-                    throw Failure{"expected " + showValue(want, want.text) + tolerance + ", got " +
-                                  showValue(want, got)};
+                    std::string expected = showValue(want, want.text);
+                    for (std::size_t i = 1; i < want.oneOf.size(); ++i)
+                        expected +=
+                            (i + 1 == want.oneOf.size() ? " or " : ", ") + showValue(want, want.oneOf[i]);
+                    throw Failure{"expected " + std::string(want.oneOf.size() > 1 ? "one of " : "") +
+                                  expected + tolerance + ", got " + showValue(want, got)};
                 }
             }
         }
         ++outcome_.passed;
+    }
+
+    /// Trace entries of the command's kind, and of its text too for `entry-count`.
+    std::size_t countEntries(const Command& c) {
+        const std::string_view kind = c.args[0].text;
+        const bool byText = c.subject == Subject::EntryCount;
+        std::size_t count = 0;
+        for (const TraceEntry& e : engine().trace().entries())
+            count += traceKindName(e.kind) == kind && (!byText || e.text == c.args[1].text);
+        return count;
     }
 
     void expectTrace(const Command& c) {
@@ -688,9 +745,19 @@ Outcome ScenarioRunner::run(const std::filesystem::path& file) {
         out_ << file.string() << ": cannot read the scenario file\n";
         return {0, 0, 2};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = parseScenario(text.str(), file.string());
+    // Read in pieces up to the cap, so that an endless file (a device, a pipe) stops there.
+    std::string text;
+    std::array<char, 1 << 16> piece{};
+    while (in && text.size() <= kMaxScenarioBytes) {
+        in.read(piece.data(), piece.size());
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxScenarioBytes) {
+        out_ << file.string() << ": cannot read the scenario file: it is larger than "
+             << (kMaxScenarioBytes >> 20) << " MB\n";
+        return {0, 0, 2};
+    }
+    auto parsed = parseScenario(text, file.string());
     if (auto* error = std::get_if<SyntaxError>(&parsed)) {
         out_ << error->format() << "\n";
         return {0, 0, 2};

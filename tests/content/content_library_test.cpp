@@ -307,7 +307,7 @@ TEST_F(ContentLibraryTest, ButtonsAndInputsCallTheirTargetsOperation) {
 
     const auto& input = component<TextInput>("UI/Name");
     EXPECT_EQ(input.placeholder, "name");
-    EXPECT_EQ(input.maxLength, 8);
+    EXPECT_EQ(input.maxLength(), 8);
     ASSERT_EQ(input.target.get(), &g);
     ASSERT_NE(input.onSubmit, nullptr);
     input.onSubmit->call(*input.target);

@@ -7,6 +7,8 @@
 //     --dominant-changes OTHER AX,AY,OX,OY,W,H
 //                                       the region's main colour differs from the same region of OTHER
 //     --darker-than OTHER SHARE         the picture's mean brightness is under SHARE times OTHER's
+//     --differs OTHER AX,AY,OX,OY,W,H   the region looks different from the same region of OTHER (the view
+//     moved)
 //
 // Prints one line per fact that does not hold, naming the file; exits 1 then, 2 on bad arguments.
 #include <iostream>
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
         } else if (a == "--busy") {
             const std::string* value = next();
             if (!value || !rectArg(*value, rect)) return std::cerr << "--busy takes AX,AY,OX,OY,W,H\n", 2;
-            if (distinctColours(*picture, uiRegion(*picture, rect)) < 3)
+            if (distinctColours(*picture, partRegion(*picture, rect)) < 3)
                 fail("the region " + *value + " is empty");
         } else if (a == "--dominant-changes") {
             const std::string* other = next();
@@ -114,6 +116,15 @@ int main(int argc, char** argv) {
             if (mean >= v[0] * theirs)
                 fail("the mean brightness " + std::to_string(mean) + " is not under " + *share + " times " +
                      std::to_string(theirs) + " of " + *other);
+        } else if (a == "--differs") {
+            const std::string* other = next();
+            const std::string* value = next();
+            if (!other || !value || !rectArg(*value, rect))
+                return std::cerr << "--differs takes OTHER AX,AY,OX,OY,W,H\n", 2;
+            auto before = Picture::load(*other, error);
+            if (!before) return std::cerr << error << "\n", 1;
+            if (difference(*picture, *before, uiRegion(*picture, rect)) < 0.04f)
+                fail("the region " + *value + " looks as it did in " + *other);
         } else {
             std::cerr << "unknown check " << a << "\n";
             return 2;

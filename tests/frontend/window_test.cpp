@@ -157,16 +157,16 @@ TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {
 
     Picture hidden = render();
     UiRect counter = label.rect;
-    EXPECT_GE(test::distinctColours(hidden, test::uiRegion(hidden, counter)), 3) << "the coin label draws";
-    EXPECT_LT(test::distinctColours(hidden, test::uiRegion(hidden, on.rect)), 3)
+    EXPECT_GE(test::distinctColours(hidden, test::partRegion(hidden, counter)), 3) << "the coin label draws";
+    EXPECT_LT(test::distinctColours(hidden, test::partRegion(hidden, on.rect)), 3)
         << "a hidden panel draws nothing";
 
     panel.setActive(true);
     Picture shown = render();
-    EXPECT_GE(test::distinctColours(shown, test::uiRegion(shown, on.rect)), 3);
+    EXPECT_GE(test::distinctColours(shown, test::partRegion(shown, on.rect)), 3);
     // A disabled button reads grey next to a live one.
     auto saturated = [&](const UiRect& r) {
-        return test::dominantColour(shown, test::uiRegion(shown, r)).has_value();
+        return test::dominantColour(shown, test::partRegion(shown, r)).has_value();
     };
     EXPECT_TRUE(saturated(on.rect));
     EXPECT_FALSE(saturated(off.rect));
@@ -198,7 +198,7 @@ TEST_F(WindowTest, AScaledSceneStillShowsAndTheInterfaceStaysSharp) {
     ASSERT_EQ(half.height, full.height);
     EXPECT_GT(test::distinctColours(half, test::whole(half)), 8);
     EXPECT_GT(test::pixelsOfColour(half, {0.9f, 0.1f, 0.1f, 1}, test::whole(half)), 2000);
-    ScreenRect text = test::uiRegion(half, label.rect);
+    ScreenRect text = test::partRegion(half, label.rect);
     EXPECT_GE(test::distinctColours(half, text), 3);
     EXPECT_GT(edges(half, text), edges(full, text) * 8 / 10) << "the label is drawn at the window's size";
     // The scene itself is drawn smaller: the box's outline is softer than at full size.
@@ -306,6 +306,35 @@ TEST_F(WindowTest, SceneTextsSitOnTheirObjectsAndShrinkWithDistance) {
         << "nothing behind the camera shows";
 }
 
+TEST_F(WindowTest, ASlidingCarLeavesSmokeInTheAirAndMarksOnTheRoad) {
+    stage({90, 0, 0});
+    scene.world().find("Floor")->get<Renderer>()->material().setColor({0.25f, 0.25f, 0.27f, 1});
+    // A car the rules hold still, so the scene's camera looks on; parked out of view to start with.
+    SceneObject& car = scene.add("Slider", {40, 0.9f, 0});
+    CarRig& rig = scene.part<CarRig>(car);
+    rig.canBeControlled = false;
+    Picture before = render();
+    // Sideways across the middle of the view, its drift flag up.
+    window->attach(scene.engine());
+    for (int i = 0; i < 64; ++i) {
+        car.setPosition({-8 + 0.25f * static_cast<float>(i), 0.9f, 0});
+        rig.publish(40, true);
+        scene.engine().frame(1.0 / 60);
+    }
+    Picture sliding = render(1);
+    // Parked out of view again; the smoke clears and the marks stay.
+    car.setPosition({40, 0.9f, 0});
+    rig.publish(0, false);
+    Picture after = render(150);
+    ScreenRect air = test::uiRegion(before, {{0.5f, 0.5f}, {0, 0}, {420, 110}});
+    ScreenRect road = test::uiRegion(before, {{0.5f, 0.5f}, {0, -30}, {360, 16}});
+    EXPECT_GT(test::brightness(sliding, air), test::brightness(before, air) + 0.04f)
+        << "smoke, pale over the road";
+    EXPECT_LT(test::brightness(after, road), test::brightness(before, road) - 0.04f)
+        << "dark marks on the road";
+    EXPECT_NEAR(test::brightness(after, air), test::brightness(before, air), 0.06f) << "the smoke has gone";
+}
+
 TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
     stage();
     LocalAdKit& ads = scene.engine().localAds();
@@ -319,9 +348,9 @@ TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
     ads.closeInterstitial();
     p = render();
     EXPECT_LT(test::brightness(p, card), 0.85f);
-    auto strip = test::dominantColour(p, test::uiRegion(p, {{0, 1}, {160, -25}, {300, 40}}));
+    auto strip = test::dominantColour(p, test::uiRegion(p, {{0.5f, 1}, {0, -28}, {300, 40}}));
     ASSERT_TRUE(strip);
-    EXPECT_GT(strip->r, 0.8f) << "the banner strip is yellow, top left";
+    EXPECT_GT(strip->r, 0.8f) << "the banner is yellow, in its strip along the top";
 }
 
 class Counter final : public Behaviour {
@@ -389,7 +418,7 @@ TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
     TextInput& plate = scene.part<TextInput>(scene.add("PlateInput"));
     plate.rect = {{0.5f, 0.5f}, {0, 0}, {300, 60}};
     plate.placeholder = "Plate";
-    plate.maxLength = 5;
+    plate.setMaxLength(5);
     window->setInteractive(true);
     window->attach(scene.engine());
     auto frames = [&](int n) {
