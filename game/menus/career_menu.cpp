@@ -56,7 +56,7 @@ void CareerMenu::CloseLevels() {
 }
 
 void CareerMenu::playLevel(int n) {
-    beginDrive(host(), VideoAdID, *LoadingPanel, presetOf(n));
+    beginDrive(host(), VideoAdID, LoadingPanel, presetOf(n));
     host().loadScene(kSet, n);
 }
 
