@@ -115,6 +115,8 @@ void InterfaceView::text(ImDrawList* list, const char* s, float size, const Scre
 
 void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
     std::string shown = shownText(label);
+    // A caption names a value: with no value yet there is nothing to name.
+    if (shown.empty()) return;
     if (label.caption.empty()) {
         text(list, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
         return;

@@ -68,10 +68,8 @@ bool blendedItem(const DrawItem& item) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& m : meshes_) {
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    }
+    for (GpuMesh& m : meshes_)
+        releaseMesh(m);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (patterns_) glDeleteTextures(1, &patterns_);
@@ -90,22 +88,11 @@ bool SceneRenderer::init(std::string& error) {
                      uniform(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
-        std::vector<Vertex> vertices = unitMesh(shape);
-        Mesh& m = meshes_[static_cast<std::size_t>(shape)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        m.count = static_cast<GLsizei>(vertices.size());
+        std::vector<models::MeshVertex> vertices;
+        for (const Vertex& v : unitMesh(shape))
+            vertices.push_back({v.position, v.normal});
+        meshes_.push_back(uploadMesh(vertices));
     }
-    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo_);
     patterns_ = makePatternTextures();
     std::string unused;
@@ -145,23 +132,34 @@ std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
     return list | count;
 }
 
+std::pair<bool, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
+                                                      std::size_t index) const {
+    return {blendedItem(items[index]), meshOf_[index]};
+}
+
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
                                   bool casters) {
     out.clear();
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
-        // Planes lie flat under everything, so they cast no shadow worth a pass.
-        if (casters && shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
-        // The lit pass draws the shapes lamps reach apart from the rest, and the see-through ones apart from
-        // the solid; the shadow pass needs no such split, and see-through shapes cast no shadow.
-        for (int split = casters ? 2 : 0; split < 4; ++split) {
-            bool lit = split % 2 == 0, blended = split < 2;
-            // Planes are seen from both sides; a mirrored shape turns its faces inside out.
-            Batch batch{shape, instances_.size(),
-                        0,     shape != static_cast<std::size_t>(MeshShape::Plane) && !blended,
-                        lit,   blended};
-            for (const auto& [depth, index] : order_) {
+    constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
+    // Runs of one mesh in `byMesh_`: solid ones first, then the see-through ones.
+    for (std::size_t run = 0; run < byMesh_.size();) {
+        std::size_t first = run, end = run;
+        auto group = [&](std::size_t k) { return drawGroup(scene.items, order_[byMesh_[k]].second); };
+        while (end < byMesh_.size() && group(end) == group(first))
+            ++end;
+        run = end;
+        auto [blended, mesh] = group(first);
+        // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
+        if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
+        // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
+        for (int split = casters ? 1 : 0; split < 2; ++split) {
+            bool lit = split == 0;
+            // Planes are seen from both sides, see-through shapes show their far side through the near one,
+            // and a mirrored shape turns its faces inside out.
+            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && !blended, lit, blended};
+            for (std::size_t k = first; k < end; ++k) {
+                std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
-                if (static_cast<std::size_t>(item.shape) != shape || blendedItem(item) != blended) continue;
                 if (!casters && (lampLists_[index] != 0) != lit) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 Instance in;
@@ -192,16 +190,28 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     order_.clear();
     bounds_.clear();
     lampLists_.clear();
+    meshOf_.clear();
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
-        const Mat4& model = scene.items[i].model;
-        float depth = view.project(centreOf(model)).z;
-        // See-through shapes go far to near, so each blends over what lies behind it.
-        order_.push_back({blendedItem(scene.items[i]) ? -depth : depth, i});
+        const DrawItem& item = scene.items[i];
+        meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
+                                    : static_cast<std::size_t>(item.shape));
+        const Mat4& model = item.model;
+        order_.push_back({view.project(centreOf(model)).z, i});
         bounds_.push_back({centreOf(model), boundingRadius(model)});
         lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
     }
-    // Near solid shapes first, so the depth test spares the shading of what they hide.
+    // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
+    // See-through shapes (smoke, fading skid marks, lenses) come after every solid one, far to near, so they
+    // blend over what lies behind them.
     std::sort(order_.begin(), order_.end());
+    byMesh_.resize(order_.size());
+    for (std::size_t k = 0; k < byMesh_.size(); ++k)
+        byMesh_[k] = k;
+    std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
+        auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
+        if (ga != gb) return ga < gb;
+        return ga.first ? a > b : a < b;
+    });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);
     casters_.clear();
@@ -217,7 +227,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
         if (!casters && b.blended != blended) continue;
-        if (solidsOnly && b.shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         if (!casters) glUseProgram(lit_[b.lamps]);
         if (!casters && b.cull)
@@ -226,12 +236,12 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
             glDisable(GL_CULL_FACE);
         // Lane lines and other flat prints lie a hair above the surface under them: drawn pulled towards the
         // eye, they never fight it for the pixel and never flicker.
-        bool decal = !casters && b.shape == static_cast<std::size_t>(MeshShape::Plane);
+        bool decal = !casters && b.mesh == static_cast<std::size_t>(MeshShape::Plane);
         if (decal) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -4.0f);
         }
-        glBindVertexArray(meshes_[b.shape].vao);
+        glBindVertexArray(meshes_[b.mesh].vao);
         std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
             glEnableVertexAttribArray(location);
@@ -249,7 +259,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
                                reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
         glVertexAttribDivisor(10, 1);
         attribute(11, 4, offsetof(Instance, surface));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.mesh].count, b.count);
         if (decal) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);

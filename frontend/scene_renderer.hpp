@@ -16,6 +16,7 @@
 #include "frontend/render/frame_target.hpp"
 #include "frontend/render/halo_pass.hpp"
 #include "frontend/render/lighting.hpp"
+#include "frontend/render/model_meshes.hpp"
 #include "frontend/render/sky_pass.hpp"
 #include "frontend/scene_view.hpp"
 
@@ -46,16 +47,14 @@ public:
 
     /// Compiles the shaders and builds the meshes and prints; false with a message when the driver refuses.
     bool init(std::string& error);
+    /// Where the car models that renderers name come from; it must outlive the renderer.
+    void setCarModels(const models::CarTable* cars) { models_.setTable(cars); }
     /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
     /// Takes the `render.antialias` setting; false with a message when it is not one of its choices.
     bool setAntialias(std::string_view setting, std::string& error);
 
 private:
-    struct Mesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei count = 0;
-    };
     /// One drawn shape's placement, normal matrix, colour and surface, as the vertex shaders read them.
     struct Instance {
         float model[16];
@@ -66,9 +65,9 @@ private:
         /// Finish, print, emission, unused.
         float surface[4];
     };
-    /// A run of instances of one shape in the instance buffer.
+    /// A run of instances of one mesh in the instance buffer.
     struct Batch {
-        std::size_t shape;
+        std::size_t mesh;
         std::size_t first;
         GLsizei count;
         /// Back faces may be culled: a closed shape, none of it mirrored or see-through.
@@ -82,6 +81,8 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
+    /// Whether an item is drawn over what lies behind it, and its mesh: the order its batch draws in.
+    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -110,7 +111,14 @@ private:
     SkyPass sky_;
     HaloPass halos_;
     GLuint instanceVbo_ = 0;
-    std::array<Mesh, 4> meshes_{};
+    /// The four primitive shapes, at the indices of `MeshShape`, then the car models' parts.
+    std::vector<GpuMesh> meshes_;
+    ModelMeshes models_;
+    /// Each draw item's index in `meshes_`, or `ModelMeshes::kNone`.
+    std::vector<std::size_t> meshOf_;
+    /// Indices into `order_`, grouped by mesh, solid ones first; near to far within a solid mesh, far to
+    /// near within a see-through one.
+    std::vector<std::size_t> byMesh_;
     LampUniforms lampUniforms_;
     std::vector<const LightItem*> lamps_;
     /// Draw items by their depth in view, nearest first.

@@ -75,6 +75,7 @@ struct Walk {
                     item.emission = m->emission;
                     item.reflection = m->reflection;
                 }
+                item.mesh = r->mesh.empty() ? nullptr : &r->mesh;
                 out.items.push_back(item);
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 Vec3 radiance{l->color.r * l->intensity, l->color.g * l->intensity,

@@ -1,6 +1,7 @@
 #pragma once
 /// What one frame shows, read from the live objects of the scene: the shapes to draw, the lights, the scene
 /// texts, the interface parts in tree order, the scene's camera and the car being driven.
+#include <string>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -23,6 +24,8 @@ struct DrawItem {
     /// As the material's: light of its own, and share of the scene mirrored in it.
     float emission = 0;
     float reflection = 0;
+    /// The generated model part the renderer names instead of a shape, or null.
+    const std::string* mesh = nullptr;
 };
 
 struct LightItem {
@@ -69,6 +72,9 @@ struct FrameScene {
     bool shadows = true;
 
     void clear();
+    /// A car the player drives now, and someone on foot instead.
+    bool driving() const { return car && car->canBeControlled; }
+    bool onFoot() const { return walker && !driving(); }
 };
 
 /// Fills `out` (reusing its storage) from the live objects of `world`. With `poses`, the bodies the physics
