@@ -25,6 +25,14 @@ float boundingRadius(const Mat4& m) {
     return 0.5f * std::sqrt(sum);
 }
 
+/// How far the matrix stretches a length at most: its longest axis.
+float largestScale(const Mat4& m) {
+    float most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
+    return most;
+}
+
 bool mirrored(const Mat4& m) {
     Vec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
         z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
@@ -196,8 +204,14 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
                                     : static_cast<std::size_t>(item.shape));
         const Mat4& model = item.model;
-        order_.push_back({view.project(centreOf(model)).z, i});
-        bounds_.push_back({centreOf(model), boundingRadius(model)});
+        // A model's part lies about its own middle, which may be metres from its object's origin.
+        if (item.mesh && meshOf_.back() != ModelMeshes::kNone) {
+            const GpuMesh& mesh = meshes_[meshOf_.back()];
+            bounds_.push_back({model.project(mesh.centre), mesh.radius * largestScale(model)});
+        } else {
+            bounds_.push_back({centreOf(model), boundingRadius(model)});
+        }
+        order_.push_back({view.project(bounds_.back().first).z, i});
         lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
     }
     // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
@@ -259,7 +273,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
                                reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
         glVertexAttribDivisor(10, 1);
         attribute(11, 4, offsetof(Instance, surface));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.mesh].count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[b.mesh].count, GL_UNSIGNED_INT, nullptr, b.count);
         if (decal) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);
