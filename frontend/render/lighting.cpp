@@ -24,7 +24,9 @@ Lighting lightingOf(const Look& look, Vec3 sunDirection, float lampShare) {
 }  // namespace
 
 Lighting lightingOf(const FrameScene& scene) {
-    if (scene.look) return lightingOf(*scene.look, scene.lookSunDirection, 0.3f + 0.7f * scene.look->glow);
+    if (scene.look)
+        return lightingOf(*scene.look, scene.lookSunDirection,
+                          0.1f + 0.9f * scene.look->glow * scene.look->glow);
     // A look's defaults are the plain daylight; the scene's first sun light, if any, stands in for its sun,
     // and its lamps shine in full as they always have.
     Lighting out = lightingOf(Look{}, {0.35f, -1.0f, 0.45f}, 1);
