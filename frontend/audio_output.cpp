@@ -72,6 +72,12 @@ void AudioOutput::setMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioOutput::setGroupVolumes(float effects, float engine) {
+    std::lock_guard lock(mutex_);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+    engine_ = std::clamp(engine, 0.0f, 1.0f);
+}
+
 void AudioOutput::setEngine(bool on, float speed) {
     std::lock_guard lock(mutex_);
     engineLevel_ = on ? 0.12f + 0.004f * std::min(std::fabs(speed), 40.0f) : 0.0f;
@@ -90,7 +96,7 @@ void AudioOutput::mix(float* out, int frames) {
     if (paused_) return;
     for (Voice& v : voices_) {
         for (int i = 0; i < frames && v.at < v.clip->size(); ++i) {
-            out[i] += (*v.clip)[v.at++] * v.volume;
+            out[i] += (*v.clip)[v.at++] * v.volume * effects_;
             if (v.loop && v.at == v.clip->size()) v.at = 0;
         }
     }
@@ -99,7 +105,7 @@ void AudioOutput::mix(float* out, int frames) {
     for (int i = 0; i < frames && engineLevel_ > 0; ++i) {
         // A low buzz: the fundamental and its second harmonic.
         float s = std::sin(enginePhase_) + 0.5f * std::sin(2 * enginePhase_);
-        out[i] += engineLevel_ * 0.5f * s;
+        out[i] += engineLevel_ * engine_ * 0.5f * s;
         enginePhase_ = std::fmod(enginePhase_ + kTwoPi * enginePitch_ / kSampleRate, kTwoPi);
     }
     for (int i = 0; i < frames; ++i)

@@ -35,6 +35,8 @@ public:
     void setPaused(bool paused);
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    /// The levels (0..1) of the sound effects and of the engine hum, under the master volume.
+    void setGroupVolumes(float effects, float engine);
     /// The engine hum: silent when `on` is false, its pitch following the car's speed in m/s.
     void setEngine(bool on, float speed);
 
@@ -58,7 +60,7 @@ private:
     std::mutex mutex_;
     std::vector<Voice> voices_;
     bool paused_ = false;
-    float master_ = 1;
+    float master_ = 1, effects_ = 1, engine_ = 1;
     float engineLevel_ = 0, enginePitch_ = 55, enginePhase_ = 0;
 };
 

@@ -52,6 +52,7 @@ DrivingInput combine(const DrivingSources& s) {
     in.brake = std::max({s.keyBrake || held(DriveButton::Brake) ? 1.0f : 0.0f, s.padBrake});
     in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
+    if (s.autoAccelerate && in.brake == 0) in.throttle = 1;
     in.handbrake = s.keyHandbrake || s.padHandbrake;
     return in;
 }

@@ -24,6 +24,8 @@ struct DrivingSources {
     bool padHandbrake = false;
     /// Which on-screen buttons a finger holds, by `DriveButton`.
     std::array<bool, 4> held{};
+    /// The player's setting: the throttle is held whenever the brake is not.
+    bool autoAccelerate = false;
 };
 
 /// Which driving buttons the touches now down hold, in a window of `screen` pixels (touches y up).

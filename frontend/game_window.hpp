@@ -14,12 +14,15 @@
 #include "engine/core/engine.hpp"
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
+#include "frontend/input/key_bindings.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
 #include "frontend/render_scale.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
+#include "frontend/ui/overlay_view.hpp"
+#include "frontend/ui/screens.hpp"
 
 namespace tarmac::frontend {
 
@@ -64,7 +67,9 @@ public:
 private:
     GameWindow() = default;
     void pollEvents(Engine& engine);
-    void keyDown(Engine& engine, SDL_Keycode key);
+    void keyDown(Engine& engine, SDL_Scancode key);
+    /// Puts the player's settings to work: volumes, render scale, keys.
+    void applySettings(Engine& engine);
     void feedInput(Engine& engine, Vec2 screen);
     void playSounds(Engine& engine);
     void takeScreenshots(int width, int height);
@@ -81,6 +86,9 @@ private:
     FrameScene scene_;
     CameraRig camera_;
     InterfaceView interface_;
+    Screens screens_;
+    OverlayView overlay_;
+    KeyMap keys_;
     Inspector inspector_;
     TouchTracker touches_;
     bool quit_ = false;

@@ -8,6 +8,8 @@
 
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
+#include "frontend/ui/ad_card.hpp"
+#include "frontend/ui/overlay_view.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac::frontend {
@@ -19,6 +21,16 @@ ImVec2 min(const ScreenRect& r) {
 }
 ImVec2 max(const ScreenRect& r) {
     return {r.x + r.w, r.y + r.h};
+}
+
+/// The bytes the on-screen field holds: the input's length, at most what its buffer takes.
+std::size_t fieldBytes(const TextInput& input) {
+    return static_cast<std::size_t>(input.maxLength() > 0 ? std::min(input.maxLength(), 255) : 255);
+}
+
+/// The part of the game's text that the field shows.
+std::string shownText(const TextInput& input) {
+    return input.text().substr(0, fieldBytes(input));
 }
 
 bool ended(const Touch& t) {
@@ -39,29 +51,28 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 }
 
 /// The topmost live button under a point (later in the tree draws on top).
-MenuButton* buttonAt(const FrameScene& scene, Vec2 p, Vec2 screen) {
+MenuButton* buttonAt(const FrameScene& scene, Vec2 p, Vec2 screen, float timeScale) {
     for (auto i = scene.interface.rbegin(); i != scene.interface.rend(); ++i)
-        if (auto* b = dynamic_cast<MenuButton*>(*i);
-            b && hitTarget(place(b->rect, screen), screen).contains(p))
+        if (auto* b = dynamic_cast<MenuButton*>(*i); b && !InterfaceView::toggledAway(*b, timeScale) &&
+                                                     hitTarget(place(b->rect, screen), screen).contains(p))
             return b;
     return nullptr;
 }
 
-ScreenRect bannerRect(Vec2 screen) {
-    float s = uiScale(screen);
-    return {0, 0, 320 * s, 50 * s};
-}
-
 }  // namespace
 
-ScreenRect InterfaceView::adCloseRect(Vec2 screen) {
-    return place({{0.5f, 0.5f}, {0, -200}, {220, 64}}, screen);
+bool InterfaceView::toggledAway(const MenuButton& button, float timeScale) {
+    if (!button.operation) return false;
+    const std::string& op = button.operation->name;
+    return (op == "PauseTime" && timeScale == 0) || (op == "UnPauseTime" && timeScale != 0);
 }
 
-MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const char* const> names) {
+MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const char* const> names,
+                                      float timeScale) {
     for (const char* name : names)
         for (Part* p : scene.interface)
-            if (auto* b = dynamic_cast<MenuButton*>(p); b && b->interactable()) {
+            if (auto* b = dynamic_cast<MenuButton*>(p);
+                b && b->interactable() && !toggledAway(*b, timeScale)) {
                 bool byOperation = b->operation && containsNoCase(b->operation->name, name);
                 if (byOperation || equalsNoCase(b->caption, name)) return b;
             }
@@ -71,36 +82,33 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
 void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches,
                                   Vec2 screen, bool mouseBlocked) {
     LocalAdKit& ads = engine.localAds();
+    presses_.clear();
     for (const Touch& t : touches) {
         Vec2 p = flipY(t.position, screen);
         if (t.phase == TouchPhase::Began && !mouseBlocked) {
             // While the ad card shows, it takes every finger.
             if (ads.interstitialShowing())
-                grabs_.push_back({t.fingerId, {}, adCloseRect(screen).contains(p)});
-            else if (MenuButton* b = buttonAt(scene, p, screen))
+                grabs_.push_back({t.fingerId, {}, AdCard::closeRect(screen).contains(p)});
+            else if (MenuButton* b = buttonAt(scene, p, screen, engine.timeScale()))
                 grabs_.push_back({t.fingerId, b, false});
         }
         if (!ended(t)) continue;
         auto g = std::find_if(grabs_.begin(), grabs_.end(),
                               [&](const Grab& x) { return x.fingerId == t.fingerId; });
         if (g == grabs_.end()) continue;
-        if (g->adClose && adCloseRect(screen).contains(p) && t.phase == TouchPhase::Ended)
+        if (g->adClose && AdCard::closeRect(screen).contains(p) && t.phase == TouchPhase::Ended)
             ads.closeInterstitial();
         MenuButton* b = g->button.get();
         bool inside = b && b->live() && hitTarget(place(b->rect, screen), screen).contains(p);
-        if (inside && t.phase == TouchPhase::Ended && b->interactable() && !ads.interstitialShowing())
+        if (inside && t.phase == TouchPhase::Ended && b->interactable() && !ads.interstitialShowing()) {
+            // A button beside a field (its OK) reads the field: what was typed lands first.
+            for (auto& [field, typed] : edits_)
+                if (shownText(*field) != typed.data()) engine.type(*field, typed.data());
             engine.press(*b);
+            presses_.push_back(b);
+        }
         grabs_.erase(g);
     }
-}
-
-void InterfaceView::text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color) {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
-    ImVec2 extent = font->CalcTextSizeA(size, r.w > 0 ? r.w : 10000, 0, s);
-    ImVec2 at{r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2};
-    float shadow = std::max(1.0f, size / 16);
-    list->AddText(font, size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 160), s);
-    list->AddText(font, size, at, color, s);
 }
 
 void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
@@ -118,12 +126,15 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
     ImGui::SetWindowFontScale(font_ ? size / font_->FontSize : 1.0f);
     ImGui::SetNextItemWidth(r.w);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {8, std::max(0.0f, (r.h - size) / 2)});
-    auto maxLength = static_cast<std::size_t>(input.maxLength() > 0 ? std::min(input.maxLength(), 255) : 255);
+    std::size_t maxLength = fieldBytes(input);
     bool confirmed = ImGui::InputTextWithHint("##text", input.placeholder.c_str(), buffer.data(),
                                               maxLength + 1, ImGuiInputTextFlags_EnterReturnsTrue);
-    // While not being edited, the field shows the game's text.
-    if (!ImGui::IsItemActive() && !confirmed) {
-        std::string t = input.text().substr(0, maxLength);
+    // Leaving the field keeps what was typed, as a phone's keyboard does; only Enter confirms it.
+    bool left = ImGui::IsItemDeactivatedAfterEdit();
+    if (left && !confirmed) engine.type(input, buffer.data());
+    // While not being edited, the field shows the game's text (which has what was typed from the next frame).
+    if (!ImGui::IsItemActive() && !confirmed && !left) {
+        std::string t = shownText(input);
         std::memcpy(buffer.data(), t.c_str(), t.size() + 1);
     }
     if (confirmed) engine.submit(input, buffer.data());
@@ -149,7 +160,8 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
         if (px < 4) continue;
         ScreenRect at{(ndc.x + 1) / 2 * screen.x, (1 - ndc.y) / 2 * screen.y, 0, 0};
         Color c = t.text->color;
-        text(list, t.text->text().c_str(), px, at, ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
+        drawText(list, font_, t.text->text().c_str(), px, at,
+                 ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
     }
 
     // Which button a finger is on now, to draw it pressed.
@@ -168,20 +180,12 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     });
     for (Part* p : scene.interface) {
         if (auto* label = dynamic_cast<TextLabel*>(p)) {
-            text(list, label->text().c_str(), label->fontSize * s, place(label->rect, screen),
-                 IM_COL32_WHITE);
+            drawText(list, font_, label->text().c_str(), label->fontSize * s, place(label->rect, screen),
+                     IM_COL32_WHITE);
         } else if (auto* b = dynamic_cast<MenuButton*>(p)) {
-            ScreenRect r = place(b->rect, screen);
-            ImU32 fill = !b->interactable() ? IM_COL32(70, 70, 78, 150)
-                         : held(b)          ? IM_COL32(70, 130, 210, 240)
-                                            : IM_COL32(28, 58, 110, 225);
-            list->AddRectFilled(min(r), max(r), fill, 8 * s);
-            list->AddRect(min(r), max(r),
-                          b->interactable() ? IM_COL32(150, 190, 255, 200) : IM_COL32(110, 110, 110, 120),
-                          8 * s, 0, 2 * s);
-            float size = std::clamp(r.h * 0.45f, 12 * s, 30 * s);
-            text(list, b->caption.c_str(), size, r,
-                 b->interactable() ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200));
+            if (toggledAway(*b, engine.timeScale())) continue;
+            drawButton(list, font_, place(b->rect, screen), b->caption.c_str(), b->interactable(), held(b),
+                       s);
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }
@@ -195,28 +199,8 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
             ImU32 fill =
                 down[static_cast<int>(b)] ? IM_COL32(255, 255, 255, 140) : IM_COL32(255, 255, 255, 60);
             list->AddRectFilled(min(r), max(r), fill, 16 * s);
-            text(list, driveButtonCaption(b), 30 * s, r, IM_COL32_WHITE);
+            drawText(list, font_, driveButtonCaption(b), 30 * s, r, IM_COL32_WHITE);
         }
-    }
-
-    LocalAdKit& ads = engine.localAds();
-    ImDrawList* top = ImGui::GetForegroundDrawList();
-    if (ads.bannerShowing()) {
-        ScreenRect r = bannerRect(screen);
-        top->AddRectFilled(min(r), max(r), IM_COL32(250, 200, 40, 235));
-        text(top, ("Ad  " + ads.bannerPlacement()).c_str(), 20 * s, r, IM_COL32(40, 30, 0, 255));
-    }
-    if (ads.interstitialShowing()) {
-        top->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(0, 0, 0, 190));
-        ScreenRect card = place({{0.5f, 0.5f}, {0, 0}, {760, 520}}, screen);
-        top->AddRectFilled(min(card), max(card), IM_COL32(245, 245, 250, 255), 18 * s);
-        text(top, "Advertisement", 44 * s, {card.x, card.y + 40 * s, card.w, 60 * s},
-             IM_COL32(30, 30, 40, 255));
-        text(top, ads.interstitialPlacement().c_str(), 26 * s, {card.x, card.y + 120 * s, card.w, 40 * s},
-             IM_COL32(90, 90, 110, 255));
-        ScreenRect close = adCloseRect(screen);
-        top->AddRectFilled(min(close), max(close), IM_COL32(28, 58, 110, 255), 10 * s);
-        text(top, "Close", 28 * s, close, IM_COL32_WHITE);
     }
 }
 

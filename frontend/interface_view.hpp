@@ -1,7 +1,7 @@
 #pragma once
 /// The on-screen interface drawn over the scene with Dear ImGui: labels, buttons and text inputs placed by
-/// their rects, the scene texts on their objects, the driving buttons, and the local ad kit's card and
-/// banner. Presses reach the game through the engine's press and submit queues.
+/// their rects, the scene texts on their objects and the driving buttons. Presses reach the game through the
+/// engine's press and submit queues; while the ad card shows, fingers only reach its close button.
 #include <imgui.h>
 
 #include <array>
@@ -31,10 +31,14 @@ public:
               std::span<const Touch> touches);
 
     /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.
-    static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names);
+    static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names,
+                                  float timeScale = 1);
+    /// A pause and a resume button of the rules show as one toggle: the one that does nothing now (pausing
+    /// while paused) is neither drawn nor pressed.
+    static bool toggledAway(const MenuButton& button, float timeScale);
 
-    /// Drawn rect of the ad card's close button.
-    static ScreenRect adCloseRect(Vec2 screen);
+    /// The buttons that fingers pressed in the last `handleTouches`.
+    std::span<const Handle<MenuButton>> presses() const { return presses_; }
 
 private:
     struct Grab {
@@ -42,12 +46,12 @@ private:
         Handle<MenuButton> button;
         bool adClose;
     };
-    void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
     std::vector<Grab> grabs_;
-    std::unordered_map<const TextInput*, std::array<char, 256>> edits_;
+    std::vector<Handle<MenuButton>> presses_;
+    std::unordered_map<TextInput*, std::array<char, 256>> edits_;
 };
 
 }  // namespace tarmac::frontend

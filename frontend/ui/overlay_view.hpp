@@ -1,0 +1,31 @@
+#pragma once
+/// Draws the window's own screens with Dear ImGui: the dimmed game, the card, its title, texts and buttons,
+/// the opener buttons over the game, the ad card with its countdown, and the message of the moment.
+#include <imgui.h>
+
+#include <span>
+
+#include "frontend/ui/screens.hpp"
+
+namespace tarmac::frontend {
+
+/// Text centred in `r` (or from its left edge), with a soft shadow; `size` in window pixels.
+void drawText(ImDrawList* list, ImFont* font, const char* text, float size, const ScreenRect& r, ImU32 color,
+              bool left = false);
+
+/// One of the game's buttons: a rounded blue plate with its caption, lit when held or chosen.
+void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, bool enabled,
+                bool lit, float scale);
+
+class OverlayView {
+public:
+    void setFont(ImFont* font) { font_ = font; }
+    /// Everything the screens show this frame, over the scene and its interface.
+    void draw(const Engine& engine, const Screens& screens, Vec2 screen, std::span<const Touch> touches);
+
+private:
+    void drawAdCard(const Engine& engine, const AdCard& card, Vec2 screen, ImDrawList* list);
+    ImFont* font_ = nullptr;
+};
+
+}  // namespace tarmac::frontend
