@@ -33,6 +33,7 @@ public:
     /// Sources with a looping clip, for the caller to check that they still play.
     std::vector<std::uint64_t> looping();
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
     /// The levels (0..1) of the sound effects and of the engine hum, under the master volume.

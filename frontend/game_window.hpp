@@ -57,6 +57,14 @@ public:
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
     float renderScale() const { return scale_; }
 
+    /// The master volume (0..1) the player hears, and whether sound is held now.
+    float masterVolume() const { return audio_->masterVolume(); }
+    bool soundPaused() const { return audio_->paused(); }
+    /// The window's own screens: pause menu, settings, ad card, messages.
+    const Screens& screens() const { return screens_; }
+    /// Resizes the window, in pixels.
+    void resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
     /// Lets the player's fingers, keys and pads drive the game, or keeps them out of a scripted run.
     void setInteractive(bool on) { options_.interactive = on; }
     /// Saves one more screenshot, at a frame still to come or at the end.

@@ -22,7 +22,8 @@ void AdCard::frame(LocalAdKit& ads, double realSeconds) {
 }
 
 int AdCard::secondsLeft() const {
-    return showing_ ? static_cast<int>(std::ceil(left_)) : 0;
+    // Less than a microsecond over a whole second is rounding in the frame times, not a second more.
+    return showing_ ? static_cast<int>(std::ceil(left_ - 1e-6)) : 0;
 }
 
 }  // namespace tarmac::frontend

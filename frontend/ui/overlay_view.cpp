@@ -77,7 +77,7 @@ void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen
     if (std::optional<OverlayScreen> shown = screens.overlay(engine, screen)) {
         list->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(0, 0, 0, 150));
         const ScreenRect& p = shown->panel;
-        list->AddRectFilled(topLeft(p), bottomRight(p), IM_COL32(18, 26, 44, 245), 16 * s);
+        list->AddRectFilled(topLeft(p), bottomRight(p), IM_COL32(18, 26, 44, 255), 16 * s);
         list->AddRect(topLeft(p), bottomRight(p), IM_COL32(150, 190, 255, 160), 16 * s, 0, 2 * s);
         drawText(list, font_, shown->title.c_str(), 40 * s, {p.x, p.y + 16 * s, p.w, 56 * s}, IM_COL32_WHITE);
         for (const OverlayText& t : shown->texts)
