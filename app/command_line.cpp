@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/scenario/scenario.hpp"
+
 namespace tarmac {
 
 namespace {
@@ -53,7 +55,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--delta") {
             double delta = 0;
             if (!value(v)) return false;
-            if (!number(v, delta) || !(delta > 0 && delta <= 1))
+            if (!number(v, delta) || !(delta > 0 && delta <= kMaxDelta))
                 return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
             out.delta = delta;
         } else if (a == "--script") {

@@ -1,7 +1,9 @@
 // tarmac: play the game, run scenarios headless, or check content.
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +27,7 @@ constexpr const char* kUsage = R"(usage:
   check   validate scene files, templates, scene lists and settings; exit 2 on any error
 )";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
     using namespace tarmac;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -56,5 +56,21 @@ int main(int argc, char** argv) {
                         gameRegistry(), std::cout);
     }
     std::cerr << "tarmac: unknown command '" << command << "'\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+/// Whatever goes wrong below, the player gets one line and status 2, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return runCommand(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "tarmac: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "tarmac: unexpected error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tarmac: unexpected error\n";
+    }
     return 2;
 }

@@ -41,6 +41,8 @@ int playScript(const CommandLine& line, const GameDefinition& game, frontend::Ga
     options.settings = line.settings;
     options.physics = attachPhysics;
     options.onLaunch = [&window](Launch& launch) { window.attach(launch.engine()); };
+    StoreLinesToStderr storeLines;
+    options.echo = &storeLines;
     ScenarioRunner runner(game, options, out);
     return runner.run(*line.script).exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include "app/physics_wiring.hpp"
 #include "engine/scenario/runner.hpp"
+#include "engine/services/diagnostics.hpp"
 
 namespace tarmac {
 
@@ -21,6 +22,8 @@ int runScenarios(const CommandLine& line, const GameDefinition& game, std::ostre
     options.dump = line.dump;
     options.hash = line.hash;
     options.physics = attachPhysics;
+    StoreLinesToStderr storeLines;
+    options.echo = &storeLines;
     ScenarioRunner runner(game, options, out);
     std::vector<std::filesystem::path> files(line.files.begin(), line.files.end());
     return runner.runAll(files).exitCode;

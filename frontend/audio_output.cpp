@@ -78,10 +78,9 @@ void AudioOutput::setGroupVolumes(float effects, float engine) {
     engine_ = std::clamp(engine, 0.0f, 1.0f);
 }
 
-void AudioOutput::setEngine(bool on, float speed) {
+void AudioOutput::setCar(const CarSound& sound) {
     std::lock_guard lock(mutex_);
-    engineLevel_ = on ? 0.12f + 0.004f * std::min(std::fabs(speed), 40.0f) : 0.0f;
-    enginePitch_ = engineHumPitch(speed);
+    car_.set(sound);
 }
 
 void AudioOutput::callback(void* self, Uint8* stream, int bytes) {
@@ -101,13 +100,8 @@ void AudioOutput::mix(float* out, int frames) {
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->size(); });
-    constexpr float kTwoPi = 6.2831853f;
-    for (int i = 0; i < frames && engineLevel_ > 0; ++i) {
-        // A low buzz: the fundamental and its second harmonic.
-        float s = std::sin(enginePhase_) + 0.5f * std::sin(2 * enginePhase_);
-        out[i] += engineLevel_ * engine_ * 0.5f * s;
-        enginePhase_ = std::fmod(enginePhase_ + kTwoPi * enginePitch_ / kSampleRate, kTwoPi);
-    }
+    for (int i = 0; i < frames; ++i)
+        out[i] += car_.next() * engine_;
     for (int i = 0; i < frames; ++i)
         out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
 }

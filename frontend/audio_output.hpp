@@ -1,6 +1,7 @@
 #pragma once
-/// SDL audio: the synthesised clips of sound sources, mixed with an engine hum, under a master volume and the
-/// game's global pause. Without a sound card it opens SDL's dummy driver and plays into nothing.
+/// SDL audio: the synthesised clips of sound sources, mixed with the driven car's engine and tyres, under a
+/// master volume and the game's global pause. Without a sound card it opens SDL's dummy driver and plays into
+/// nothing.
 #include <SDL.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/audio/car_voices.hpp"
 #include "frontend/sound_synth.hpp"
 
 namespace tarmac::frontend {
@@ -36,10 +38,11 @@ public:
     bool paused() const { return paused_; }
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
-    /// The levels (0..1) of the sound effects and of the engine hum, under the master volume.
+    /// The levels (0..1) of the sound effects and of the driven car (engine and tyres), under the master
+    /// volume.
     void setGroupVolumes(float effects, float engine);
-    /// The engine hum: silent when `on` is false, its pitch following the car's speed in m/s.
-    void setEngine(bool on, float speed);
+    /// The driven car's engine and tyres; silent without `engineOn` and a squeal.
+    void setCar(const CarSound& sound);
 
     /// Mixes the next `frames` samples of every voice and the hum into `out`; the device's thread calls it.
     void mix(float* out, int frames);
@@ -62,7 +65,7 @@ private:
     std::vector<Voice> voices_;
     bool paused_ = false;
     float master_ = 1, effects_ = 1, engine_ = 1;
-    float engineLevel_ = 0, enginePitch_ = 55, enginePhase_ = 0;
+    CarVoices car_{kSampleRate};
 };
 
 }  // namespace tarmac::frontend

@@ -6,11 +6,10 @@
 namespace tarmac::frontend {
 
 namespace {
-Quat facing(Vec3 from, Vec3 to) {
-    Vec3 d = normalized(to - from);
-    float heading = std::atan2(d.x, d.z) * kRadToDeg;
-    float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kRadToDeg;
-    return Quat::euler({pitch, heading, 0});
+bool ridesIn(const SceneObject* o, const SceneObject* car) {
+    for (; o; o = o->parent())
+        if (o == car) return true;
+    return false;
 }
 }  // namespace
 
@@ -39,30 +38,27 @@ CameraPose CameraRig::freePose() const {
 CameraPose CameraRig::update(const FrameScene& scene, float dt) {
     const SceneObject* car = scene.car ? &scene.car->object() : nullptr;
     const SceneObject* cameraObject = scene.camera ? &scene.camera->object() : nullptr;
+    // A camera the scene carries in the car marks the driving view; the chase view stands in for it.
+    bool carCamera = cameraObject && ridesIn(cameraObject, car);
+    bool wasOrbiting = orbiting_;
+    orbiting_ = false;
     if (free_) {
         last_ = freePose();
-    } else if (car && !scene.cameraLeads) {
-        // Behind and above the car, easing after it so turns and bumps read smoothly.
-        Vec3 carPos = car->position();
-        Vec3 forward = car->rotation().rotate({0, 0, 1});
-        forward = normalized(Vec3{forward.x, 0, forward.z});
-        Vec3 target = carPos + Vec3{0, 1.2f, 0};
-        Vec3 wanted = carPos - forward * 7.0f + Vec3{0, 3.0f, 0};
-        if (chased_ != car) chaseEye_ = wanted;
+    } else if (car && scene.car->canBeControlled && (!scene.cameraLeads || carCamera)) {
+        if (chased_ != car) chase_.reset();
         chased_ = car;
-        float k = 1.0f - std::exp(-6.0f * std::max(dt, 0.0f));
-        chaseEye_ += (wanted - chaseEye_) * k;
-        last_ = {chaseEye_, facing(chaseEye_, target), 60, target};
+        if (carCamera) chase_.setFieldOfView(scene.camera->fieldOfView);
+        last_ = chase_.update(scene.carPose, dt, ray_);
     } else if (cameraObject) {
-        Vec3 p = cameraObject->position();
-        Quat q = cameraObject->rotation();
-        last_ = {p, q, scene.camera->fieldOfView, p + q.rotate({0, 0, 10})};
+        const Pose& p = scene.cameraPose;
+        last_ = {p.position, p.rotation, scene.camera->fieldOfView,
+                 p.position + p.rotation.rotate({0, 0, 10})};
     } else {
-        // No camera in the scene: look at the middle of it, where the garage shows its car.
-        Vec3 eye{4.5f, 2.6f, -6.5f};
-        last_ = {eye, facing(eye, {0, 0.7f, 0}), 50, {0, 0.7f, 0}};
+        if (!wasOrbiting) orbit_.reset();
+        orbiting_ = true;
+        last_ = orbit_.update(dt);
     }
-    if (!car) chased_ = nullptr;
+    if (!car || !scene.car->canBeControlled) chased_ = nullptr;
     return last_;
 }
 

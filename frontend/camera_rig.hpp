@@ -1,18 +1,14 @@
 #pragma once
-/// Chooses the view of each frame: the game's free camera rig or a camera carried by the driven car, else a
-/// chase view that follows the car, else the scene's own camera, else a view of the middle of the scene. F4
-/// swaps in a free camera of the window's own that the player steers.
+/// Chooses the view of each frame: the game's free camera rig when it is on, else the chase view behind a
+/// car being driven, else the scene's own camera (the walker's, say), else the showroom's orbit round the
+/// middle of the scene, where the garage shows its car. F4 swaps in a free camera of the window's own that
+/// the player steers.
+#include "frontend/camera/camera_pose.hpp"
+#include "frontend/camera/chase_camera.hpp"
+#include "frontend/camera/orbit_camera.hpp"
 #include "frontend/scene_view.hpp"
 
 namespace tarmac::frontend {
-
-struct CameraPose {
-    Vec3 position;
-    Quat rotation;
-    float fieldOfView = 60;
-    /// The point looked at, where the shadow map is centred.
-    Vec3 focus;
-};
 
 class CameraRig {
 public:
@@ -24,15 +20,25 @@ public:
     /// Moves the free camera along its own axes (metres) and turns it (degrees).
     void steer(Vec3 move, float headingDegrees, float pitchDegrees);
 
+    /// What stops the chase view short of a wall.
+    void setRayCast(ChaseCamera::RayCast ray) { ray_ = std::move(ray); }
+    ChaseCamera& chase() { return chase_; }
+    OrbitCamera& orbit() { return orbit_; }
+    /// The orbit is the view of this frame: drags and zooms go to it.
+    bool orbiting() const { return orbiting_; }
+
 private:
     CameraPose freePose() const;
 
     bool free_ = false;
     Vec3 freePosition_{0, 3, -8};
     float heading_ = 0, pitch_ = 15;
-    /// The chase view's smoothed eye, and the car it follows.
-    Vec3 chaseEye_;
+    ChaseCamera chase_;
+    OrbitCamera orbit_;
+    ChaseCamera::RayCast ray_;
+    /// The car the chase view follows.
     const SceneObject* chased_ = nullptr;
+    bool orbiting_ = false;
     CameraPose last_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/ui/speedometer.hpp"
 #include "host/scene_parts.hpp"
 
 namespace tarmac::frontend {
@@ -26,6 +27,11 @@ constexpr std::int64_t kMouseSource = -1;
 /// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
 /// precision on flat shapes laid a few centimetres over each other (roads on the ground).
 constexpr float kNear = 0.3f, kFar = 1000.0f;
+/// Newton-seconds: a hit on the driven car that sounds a crash and shakes the view, and one that does so
+/// at full strength.
+constexpr float kHardHit = 3000, kFullHit = 15000;
+/// The audio voice of the crash, apart from every sound source's.
+constexpr std::uint64_t kCrashVoice = 0x637261736821ull;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Keys that press a scene button, by the words its operation or caption holds, best first.
@@ -100,6 +106,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
         std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
     w->interface_.setFont(big);
     w->overlay_.setFont(big);
+    w->font_ = big;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -126,6 +133,12 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+        std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
+        // The chased car does not stand in its own way.
+        if (!hit || (scene_.car && hit->object == &scene_.car->object())) return std::nullopt;
+        return tarmac::length(hit->point - origin);
+    });
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -380,14 +393,14 @@ void GameWindow::playSounds(Engine& engine) {
         audio_->stop(entry.first);
         return true;
     });
-    // The hum follows the driven car's speed, measured from its movement.
-    SceneObject* car = scene_.car ? &scene_.car->object() : nullptr;
-    float speed = 0;
-    if (car && humCar_.get() == car && engine.deltaTime() > 0)
-        speed = length(car->position() - humLast_) / engine.deltaTime();
-    humCar_ = car;
-    if (car) humLast_ = car->position();
-    audio_->setEngine(car != nullptr, speed);
+    const CarReadout& car = slides_.car();
+    audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
+    // A hard hit: a crash as loud as the hit, and the chase view shakes.
+    if (car.hit > kHardHit) {
+        float strength = std::min(car.hit / kFullHit, 1.0f);
+        audio_->play(kCrashVoice, SoundRole::Damage, false, 0.4f + 0.6f * strength);
+        camera_.chase().shake(strength);
+    }
     // A free-running game reads each entry once; a scripted one keeps its trace for its expectations.
     if (options_.interactive && options_.screenshots.empty()) {
         engine.trace().clear();
@@ -443,6 +456,10 @@ bool GameWindow::finish(std::ostream& errors) {
     return ok;
 }
 
+void GameWindow::fixedStepDone(Engine&) {
+    poses_.fixedStep();
+}
+
 void GameWindow::frameDone(Engine& engine) {
     // Once the window is closed a script still runs to its end, with nothing more to draw.
     if (quit_) return;
@@ -455,8 +472,9 @@ void GameWindow::frameDone(Engine& engine) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
-    gatherScene(engine.world(), scene_);
+    gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
     if (!engine.playerSettings().on(settings::shadows)) scene_.shadows = false;
+    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()));
     screens_.frame(engine, soundCursor_);
     pollEvents(engine);
     feedInput(engine, screen);
@@ -470,12 +488,15 @@ void GameWindow::frameDone(Engine& engine) {
     view.width = w;
     view.height = h;
     view.scale = scale_;
+    slides_.draw(scene_.items);
     renderer_->draw(scene_, view);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
+    if (scene_.car && scene_.car->canBeControlled)
+        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
     overlay_.draw(engine, screens_, screen, touches_.current());
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();

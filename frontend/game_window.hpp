@@ -2,6 +2,7 @@
 /// The game in a window: an SDL2 window with an OpenGL 3.3 core context, drawing each engine frame, turning
 /// fingers, the mouse, keys and pads into the game's input, playing its sounds and saving screenshots.
 #include <SDL.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "engine/core/engine.hpp"
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
+#include "frontend/effects/slide_effects.hpp"
 #include "frontend/input/key_bindings.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
@@ -49,6 +51,7 @@ public:
     /// Draws the frames of this engine from now on.
     void attach(Engine& engine);
     void frameDone(Engine& engine) override;
+    void fixedStepDone(Engine& engine) override;
 
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
     void run(Engine& engine);
@@ -89,9 +92,12 @@ private:
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     bool imgui_ = false;
+    ImFont* font_ = nullptr;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<AudioOutput> audio_;
     FrameScene scene_;
+    PoseHistory poses_;
+    SlideEffects slides_;
     CameraRig camera_;
     InterfaceView interface_;
     Screens screens_;
@@ -115,8 +121,6 @@ private:
     /// The trace read so far, for the sounds it records.
     std::size_t soundCursor_ = 0;
     std::unordered_map<std::uint64_t, Handle<SoundSource>> loops_;
-    Handle<SceneObject> humCar_;
-    Vec3 humLast_;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -10,7 +10,9 @@
 #include "frontend/driving_controls.hpp"
 #include "frontend/ui/ad_card.hpp"
 #include "frontend/ui/overlay_view.hpp"
+#include "frontend/ui/label_text.hpp"
 #include "host/reflect.hpp"
+#include "host/render.hpp"
 
 namespace tarmac::frontend {
 
@@ -51,10 +53,11 @@ bool containsNoCase(std::string_view text, std::string_view word) {
 }
 
 /// The topmost live button under a point (later in the tree draws on top).
-MenuButton* buttonAt(const FrameScene& scene, Vec2 p, Vec2 screen, float timeScale) {
+MenuButton* buttonAt(const FrameScene& scene, const InterfacePlacement& placement, Vec2 p, Vec2 screen,
+                     float timeScale) {
     for (auto i = scene.interface.rbegin(); i != scene.interface.rend(); ++i)
         if (auto* b = dynamic_cast<MenuButton*>(*i); b && !InterfaceView::toggledAway(*b, timeScale) &&
-                                                     hitTarget(place(b->rect, screen), screen).contains(p))
+                                                     hitTarget(placement.rectOf(*b), screen).contains(p))
             return b;
     return nullptr;
 }
@@ -71,8 +74,7 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
                                       float timeScale) {
     for (const char* name : names)
         for (Part* p : scene.interface)
-            if (auto* b = dynamic_cast<MenuButton*>(p);
-                b && b->interactable() && !toggledAway(*b, timeScale)) {
+            if (auto* b = dynamic_cast<MenuButton*>(p); b && b->interactable() && !toggledAway(*b, timeScale)) {
                 bool byOperation = b->operation && containsNoCase(b->operation->name, name);
                 if (byOperation || equalsNoCase(b->caption, name)) return b;
             }
@@ -82,6 +84,7 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
 void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::span<const Touch> touches,
                                   Vec2 screen, bool mouseBlocked) {
     LocalAdKit& ads = engine.localAds();
+    placement_.update(scene.interface, screen);
     presses_.clear();
     for (const Touch& t : touches) {
         Vec2 p = flipY(t.position, screen);
@@ -89,7 +92,7 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
             // While the ad card shows, it takes every finger.
             if (ads.interstitialShowing())
                 grabs_.push_back({t.fingerId, {}, AdCard::closeRect(screen).contains(p)});
-            else if (MenuButton* b = buttonAt(scene, p, screen, engine.timeScale()))
+            else if (MenuButton* b = buttonAt(scene, placement_, p, screen, engine.timeScale()))
                 grabs_.push_back({t.fingerId, b, false});
         }
         if (!ended(t)) continue;
@@ -99,7 +102,7 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
         if (g->adClose && AdCard::closeRect(screen).contains(p) && t.phase == TouchPhase::Ended)
             ads.closeInterstitial();
         MenuButton* b = g->button.get();
-        bool inside = b && b->live() && hitTarget(place(b->rect, screen), screen).contains(p);
+        bool inside = b && b->live() && hitTarget(placement_.rectOf(*b), screen).contains(p);
         if (inside && t.phase == TouchPhase::Ended && b->interactable() && !ads.interstitialShowing()) {
             // A button beside a field (its OK) reads the field: what was typed lands first.
             for (auto& [field, typed] : edits_)
@@ -111,8 +114,22 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
     }
 }
 
+void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
+    std::string shown = shownText(label);
+    if (label.caption.empty()) {
+        drawText(list, font_, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
+        return;
+    }
+    // The caption takes the top third in small letters, the value the rest.
+    float top = r.h * 0.34f;
+    drawText(list, font_, label.caption.c_str(), std::max(12 * s, top * 0.8f), {r.x, r.y, r.w, top},
+             IM_COL32(200, 215, 240, 230));
+    drawText(list, font_, shown.c_str(), std::min(label.fontSize * s, (r.h - top) * 0.9f),
+             {r.x, r.y + top, r.w, r.h - top}, IM_COL32_WHITE);
+}
+
 void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
-    ScreenRect r = hitTarget(place(input.rect, screen), screen);
+    ScreenRect r = hitTarget(placement_.rectOf(input), screen);
     auto& buffer = edits_[&input];
     ImGui::SetNextWindowPos(min(r));
     ImGui::SetNextWindowSize({r.w, r.h});
@@ -147,6 +164,7 @@ void InterfaceView::drawInput(Engine& engine, TextInput& input, Vec2 screen) {
 void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
                          std::span<const Touch> touches) {
     float s = uiScale(screen);
+    placement_.update(scene.interface, screen);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     Mat4 viewProjection = view.projection * view.view;
 
@@ -160,8 +178,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
         if (px < 4) continue;
         ScreenRect at{(ndc.x + 1) / 2 * screen.x, (1 - ndc.y) / 2 * screen.y, 0, 0};
         Color c = t.text->color;
-        drawText(list, font_, t.text->text().c_str(), px, at,
-                 ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
+        drawText(list, font_, t.text->text().c_str(), px, at, ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
     }
 
     // Which button a finger is on now, to draw it pressed.
@@ -170,7 +187,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
             if (g.button.get() == b)
                 for (const Touch& t : touches)
                     if (t.fingerId == g.fingerId && !ended(t) &&
-                        hitTarget(place(b->rect, screen), screen).contains(flipY(t.position, screen)))
+                        hitTarget(placement_.rectOf(*b), screen).contains(flipY(t.position, screen)))
                         return true;
         return false;
     };
@@ -180,12 +197,19 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     });
     for (Part* p : scene.interface) {
         if (auto* label = dynamic_cast<TextLabel*>(p)) {
-            drawText(list, font_, label->text().c_str(), label->fontSize * s, place(label->rect, screen),
-                     IM_COL32_WHITE);
+            drawLabel(list, *label, placement_.rectOf(*label), s);
         } else if (auto* b = dynamic_cast<MenuButton*>(p)) {
             if (toggledAway(*b, engine.timeScale())) continue;
-            drawButton(list, font_, place(b->rect, screen), b->caption.c_str(), b->interactable(), held(b),
-                       s);
+            ButtonLook look = ButtonLook::of(b->interactable(), held(b));
+            if (b->highlight && b->interactable() && !held(b)) look = ButtonLook::highlighted();
+            if (b->swatch) {
+                // A colour button is filled with its colour, its number in black or white, whichever reads.
+                Color c = b->swatch->color();
+                look.fill = ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1});
+                bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
+                look.ink = light ? IM_COL32(20, 20, 24, 255) : IM_COL32_WHITE;
+            }
+            drawButton(list, font_, placement_.rectOf(*b), b->caption.c_str(), look, s);
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }

@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
+#include "frontend/ui/interface_placement.hpp"
 #include "frontend/ui_layout.hpp"
 
 namespace tarmac::frontend {
@@ -46,9 +47,12 @@ private:
         Handle<MenuButton> button;
         bool adClose;
     };
+    void drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
+    /// Where this frame's parts sit; laid out again for the touches and for drawing.
+    InterfacePlacement placement_;
     std::vector<Grab> grabs_;
     std::vector<Handle<MenuButton>> presses_;
     std::unordered_map<TextInput*, std::array<char, 256>> edits_;

@@ -262,7 +262,11 @@ std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
                                   bool casters) {
     out.clear();
-    for (std::size_t shape = 0; shape < meshes_.size(); ++shape) {
+    // See-through shapes (smoke, fading skid marks, glass) come after every solid one, far to near, so they
+    // blend over what lies behind them; they cast no shadow.
+    for (std::size_t pass = 0; pass < meshes_.size() * (casters ? 1 : 2); ++pass) {
+        std::size_t shape = pass % meshes_.size();
+        bool seeThrough = pass >= meshes_.size();
         // Planes lie flat under everything, so they cast no shadow worth a pass.
         if (casters && shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
@@ -271,9 +275,11 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
             // Planes are seen from both sides; a mirrored shape turns its faces inside out.
             Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane),
                         lit};
-            for (const auto& [depth, index] : order_) {
+            for (std::size_t k = 0; k < order_.size(); ++k) {
+                std::size_t index = order_[seeThrough ? order_.size() - 1 - k : k].second;
                 const DrawItem& item = scene.items[index];
-                if (static_cast<std::size_t>(item.shape) != shape) continue;
+                if (static_cast<std::size_t>(item.shape) != shape || (item.color.a < 1) != seeThrough)
+                    continue;
                 if (!casters && (lampLists_[index] != 0) != lit) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 Instance in;

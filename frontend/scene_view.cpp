@@ -1,5 +1,9 @@
 #include "frontend/scene_view.hpp"
 
+#include <optional>
+
+#include "host/physics_parts.hpp"
+
 namespace tarmac::frontend {
 
 void FrameScene::clear() {
@@ -10,23 +14,51 @@ void FrameScene::clear() {
     camera = nullptr;
     cameraLeads = false;
     cameras.clear();
+    cameraPoses.clear();
     car = nullptr;
     shadows = true;
 }
 
 namespace {
 
+/// Moves what a followed body carries from where the body is to where it is drawn.
+struct Shift {
+    Vec3 from, to;
+    Quat turn;
+    bool on = false;
+
+    Vec3 point(Vec3 p) const { return on ? to + turn.rotate(p - from) : p; }
+    Quat rotation(Quat q) const { return on ? turn * q : q; }
+};
+
+bool movedByPhysics(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (dynamic_cast<const CarRig*>(c.get())) return true;
+        if (auto* body = dynamic_cast<const Collider*>(c.get());
+            body && !body->trigger && body->motion != ColliderMotion::Static)
+            return true;
+    }
+    return false;
+}
+
 struct Walk {
     FrameScene& out;
+    PoseHistory* poses;
+    float fraction;
     bool mediumLive = false;
     bool lowLive = false;
 
-    void object(const SceneObject& o) {
+    void object(const SceneObject& o, Shift shift) {
         if (!o.live()) return;
         if (o.name() == "MediumGraphic") mediumLive = true;
         if (o.name() == "LowGraphic") lowLive = true;
-        Vec3 position = o.position();
-        Quat rotation = o.rotation();
+        if (poses && movedByPhysics(o)) {
+            poses->track(o);
+            if (std::optional<Pose> drawn = poses->drawn(o, fraction))
+                shift = {o.position(), drawn->position, drawn->rotation * o.rotation().inverse(), true};
+        }
+        Vec3 position = shift.point(o.position());
+        Quat rotation = shift.rotation(o.rotation());
         for (const auto& c : o.components()) {
             if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
                 if (!r->enabled()) continue;
@@ -42,8 +74,12 @@ struct Walk {
                 if (!t->text().empty()) out.texts.push_back({position, t});
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 out.cameras.push_back(cam);
+                out.cameraPoses.push_back({position, rotation});
             } else if (auto* rig = dynamic_cast<CarRig*>(c.get())) {
-                if (!out.car) out.car = rig;
+                if (!out.car) {
+                    out.car = rig;
+                    out.carPose = {position, rotation};
+                }
             } else if (auto* p = dynamic_cast<Part*>(c.get());
                        p && (dynamic_cast<TextLabel*>(p) || dynamic_cast<MenuButton*>(p) ||
                              dynamic_cast<TextInput*>(p))) {
@@ -51,7 +87,7 @@ struct Walk {
             }
         }
         for (const auto& child : o.children())
-            object(*child);
+            object(*child, shift);
     }
 };
 
@@ -63,23 +99,28 @@ bool under(const SceneObject* o, auto&& test) {
 
 }  // namespace
 
-void gatherScene(const World& world, FrameScene& out) {
+void gatherScene(const World& world, FrameScene& out, PoseHistory* poses, float fraction) {
     out.clear();
-    Walk walk{out};
+    Walk walk{out, poses, fraction};
     for (const auto& root : world.roots())
-        walk.object(*root);
+        walk.object(*root, {});
     out.shadows = walk.mediumLive || !walk.lowLive;
     const SceneObject* car = out.car ? &out.car->object() : nullptr;
     auto freeCam = [](const SceneObject& o) { return o.name() == "FreeCam"; };
     auto inCar = [car](const SceneObject& o) { return &o == car; };
     // The free camera rig first, then a camera riding in the car.
     for (int rule = 0; rule < 2 && !out.camera; ++rule)
-        for (const Camera* c : out.cameras)
-            if (!out.camera && (rule == 0 ? under(&c->object(), freeCam) : under(&c->object(), inCar))) {
-                out.camera = c;
+        for (std::size_t i = 0; i < out.cameras.size() && !out.camera; ++i)
+            if (rule == 0 ? under(&out.cameras[i]->object(), freeCam)
+                          : under(&out.cameras[i]->object(), inCar)) {
+                out.camera = out.cameras[i];
+                out.cameraPose = out.cameraPoses[i];
                 out.cameraLeads = true;
             }
-    if (!out.camera && !out.cameras.empty()) out.camera = out.cameras.front();
+    if (!out.camera && !out.cameras.empty()) {
+        out.camera = out.cameras.front();
+        out.cameraPose = out.cameraPoses.front();
+    }
 }
 
 }  // namespace tarmac::frontend

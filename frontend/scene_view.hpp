@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.hpp"
+#include "frontend/motion/pose_history.hpp"
 #include "frontend/view_math.hpp"
 #include "host/render.hpp"
 #include "host/scene_parts.hpp"
@@ -40,15 +41,19 @@ struct FrameScene {
     std::vector<TextItem> texts;
     /// Labels, buttons and inputs of live objects, in tree order: later ones draw on top.
     std::vector<Part*> interface;
-    /// Every live camera, in tree order.
+    /// Every live camera, in tree order, and where each is drawn.
     std::vector<const Camera*> cameras;
+    std::vector<Pose> cameraPoses;
     /// The scene's camera: a live one on the game's free camera rig ("FreeCam"), else one carried by the
     /// driven car, else the first live one; or null.
     const Camera* camera = nullptr;
+    Pose cameraPose;
     /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
     bool cameraLeads = false;
     /// The first live car rig: the car being driven.
     CarRig* car = nullptr;
+    /// Where the driven car is drawn this frame (between its last two fixed steps), for the cameras.
+    Pose carPose;
     /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them
     /// off.
     bool shadows = true;
@@ -56,7 +61,9 @@ struct FrameScene {
     void clear();
 };
 
-/// Fills `out` (reusing its storage) from the live objects of `world`.
-void gatherScene(const World& world, FrameScene& out);
+/// Fills `out` (reusing its storage) from the live objects of `world`. With `poses`, the bodies the physics
+/// moves (car rigs and moving colliders) are followed there and drawn, with all they carry, `fraction` of
+/// a fixed step past their last two steps' poses.
+void gatherScene(const World& world, FrameScene& out, PoseHistory* poses = nullptr, float fraction = 1);
 
 }  // namespace tarmac::frontend

@@ -122,8 +122,4 @@ std::vector<float> synthesize(SoundRole role, int sampleRate) {
     return out;
 }
 
-float engineHumPitch(float speed) {
-    return 55.0f + 4.0f * std::min(std::fabs(speed), 60.0f);
-}
-
 }  // namespace tarmac::frontend

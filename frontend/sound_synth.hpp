@@ -15,7 +15,4 @@ SoundRole soundRole(std::string_view clip, std::string_view objectName);
 /// One clip of the role, mono, at the given rate, peak at most 1. A horn's clip loops seamlessly.
 std::vector<float> synthesize(SoundRole role, int sampleRate);
 
-/// The engine hum's pitch in Hz at a speed in metres per second.
-float engineHumPitch(float speed);
-
 }  // namespace tarmac::frontend

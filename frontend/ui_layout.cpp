@@ -4,13 +4,16 @@
 
 namespace tarmac::frontend {
 
-ScreenRect place(const UiRect& rect, Vec2 screen) {
-    float s = uiScale(screen);
-    float w = rect.size.x * s, h = rect.size.y * s;
+ScreenRect placeIn(const ScreenRect& area, const UiRect& rect, float scale) {
+    float w = rect.size.x * scale, h = rect.size.y * scale;
     // Anchor and offset count from the bottom left; the drawn rect counts from the top left.
-    float cx = rect.anchor.x * screen.x + rect.offset.x * s;
-    float cyUp = rect.anchor.y * screen.y + rect.offset.y * s;
-    return {cx - w / 2, screen.y - cyUp - h / 2, w, h};
+    float cx = area.x + rect.anchor.x * area.w + rect.offset.x * scale;
+    float cy = area.y + area.h - rect.anchor.y * area.h - rect.offset.y * scale;
+    return {cx - w / 2, cy - h / 2, w, h};
+}
+
+ScreenRect place(const UiRect& rect, Vec2 screen) {
+    return placeIn({0, 0, screen.x, screen.y}, rect, uiScale(screen));
 }
 
 ScreenRect hitTarget(const ScreenRect& drawn, Vec2 screen) {

@@ -21,7 +21,11 @@ inline float uiScale(Vec2 screen) {
     return screen.y > 0 ? screen.y / 720.0f : 1.0f;
 }
 
-/// The drawn rect of an element: centred on its anchor point plus its offset, both scaled.
+/// A `UiRect` inside `area`: centred on its anchor point (fractions of the area from its bottom left) plus
+/// its offset, both in 720p pixels times `scale`.
+ScreenRect placeIn(const ScreenRect& area, const UiRect& rect, float scale);
+
+/// The drawn rect of an element placed on the whole window.
 ScreenRect place(const UiRect& rect, Vec2 screen);
 
 /// The pressable area of a drawn rect: grown about its centre so no side is under a finger's size.

@@ -38,6 +38,19 @@ public:
     int layer = 0;
     std::uint32_t mask = 0xFFFFFFFFu;
     bool trigger = false;
+    /// A road surface: a car that leaves the map is put back on the last one it drove on.
+    bool road = false;
+};
+
+/// The box a car cannot leave: centred on its object and turned with it, of this whole size in metres. Its
+/// bottom is the map's floor. A car outside it, or below it, is put back at rest on the last road it drove
+/// on. A scene may hold several; inside any of them counts as inside the map.
+class MapBounds final : public Part {
+public:
+    static constexpr const char* kKind = "mapBounds";
+    const char* kind() const override { return kKind; }
+
+    Vec3 size{1000, 400, 1000};
 };
 
 /// The upright capsule that walks a character: it slides along walls, climbs low steps and falls. Its

@@ -1,5 +1,6 @@
 #pragma once
 /// The on-screen interface kit: labels, buttons and text entry fields.
+#include <memory>
 #include <string>
 
 #include "host/component.hpp"
@@ -8,6 +9,7 @@
 namespace tarmac {
 
 struct OperationInfo;
+class Material;
 
 /// Where an on-screen element sits: an anchor on the screen (0..1 from the bottom left), an offset from it
 /// and a size, both in pixels at 720p.
@@ -15,6 +17,35 @@ struct UiRect {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset;
     Vec2 size{160, 48};
+};
+
+/// Arranges the interface of an object's live children, the way a container does: the group's rect sits by
+/// anchors in the window's safe area (or in the cell its parent group gives it), and the children are placed
+/// in it one after the other. Children that are not live take no room, so a panel closes up.
+class UiLayout final : public Part {
+public:
+    static constexpr const char* kKind = "layout";
+    const char* kind() const override { return kKind; }
+
+    /// How the children line up: a column from the top, a row, a wrapping grid of equal cells, a flow
+    /// (left to right, wrapping like words), or `Free`: each child keeps its own anchors, inside the group's
+    /// rect instead of the window.
+    enum class Arrange { Column, Row, Grid, Flow, Free };
+    /// Where a column or row runs in the group (a grid: End hugs the bottom edge).
+    enum class Align { Start, Center, End };
+
+    Arrange arrange = Arrange::Column;
+    Align align = Align::Start;
+    /// The group's anchors, fractions of its parent from the bottom left; equal ones pivot a rect of `size`.
+    Vec2 from{0.5f, 0.5f};
+    Vec2 to{0.5f, 0.5f};
+    /// Pixels at 720p.
+    Vec2 size;
+    Vec2 offset;
+    /// Every child's size at 720p; zero takes each child's own size.
+    Vec2 item;
+    /// Between children, pixels at 720p.
+    float gap = 8;
 };
 
 class TextLabel final : public Part {
@@ -27,6 +58,11 @@ public:
 
     UiRect rect;
     float fontSize = 24;
+    /// What the value is, drawn small above it ("Coins", "Time"), so that no number stands bare.
+    std::string caption;
+    /// How the text is shown: as it is, or a whole number as a place ("1" reads "1st").
+    enum class Format { Plain, Ordinal };
+    Format format = Format::Plain;
 
 private:
     std::string text_;
@@ -43,6 +79,10 @@ public:
 
     UiRect rect;
     std::string caption;
+    /// The colour this button picks, shown as its fill (a material of content/materials.json), or none.
+    std::shared_ptr<Material> swatch;
+    /// Drawn to stand out from its neighbours: the next thing to play.
+    bool highlight = false;
     Handle<Behaviour> target;
     const OperationInfo* operation = nullptr;
 

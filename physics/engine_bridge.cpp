@@ -14,6 +14,18 @@ namespace {
 
 using HostMover = ::tarmac::CharacterMover;
 
+/// Metres over its safe place that a car put back by the safety net starts.
+constexpr float kPutBackLift = 0.1f;
+/// A car counts as upright while its up axis is at least this close to the world's (cosine of the tilt).
+constexpr float kUprightShare = 0.9f;
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 /// Triangles of a renderer primitive of the given whole size, centred on the origin.
 Mesh primitiveMesh(MeshShape shape, Vec3 size) {
     Mesh m;
@@ -158,6 +170,9 @@ struct EngineBridge::Entry {
     /// Rigs: the preset applied, or a tuning operation's row that overrides the global preset.
     HandlingPreset preset = HandlingPreset::Simulator;
     bool tuned = false;
+    /// Rigs: where the safety net puts the car back.
+    Vec3 safePosition;
+    Quat safeRotation;
 };
 
 EngineBridge::EngineBridge(Engine& engine) : engine_(engine), world_(std::make_unique<PhysicsWorld>()) {}
@@ -173,6 +188,7 @@ void EngineBridge::sceneLoaded(World& world) {
         if (auto* mover = dynamic_cast<HostMover*>(e->part.get())) mover->motor = nullptr;
     entries_.clear();
     byTag_.clear();
+    net_.clear();
     world_ = std::make_unique<PhysicsWorld>();
     for (const auto& root : world.roots())
         build(*root);
@@ -190,12 +206,16 @@ void EngineBridge::build(SceneObject& object) {
 }
 
 void EngineBridge::add(SceneObject& object, Part& part) {
+    if (auto* bounds = dynamic_cast<MapBounds*>(&part)) {
+        net_.addBox(object.position(), object.rotation(), bounds->size);
+        return;
+    }
     auto e = std::make_unique<Entry>();
     e->tag = nextTag_;
     e->object = &object;
     e->part = &part;
-    e->position = object.position();
-    e->rotation = object.rotation();
+    e->position = e->safePosition = object.position();
+    e->rotation = e->safeRotation = object.rotation();
     try {
         if (auto* c = dynamic_cast<Collider*>(&part)) {
             BodyDesc d;
@@ -285,6 +305,14 @@ void EngineBridge::syncToBodies() {
         }
         Vec3 p = object.position();
         Quat q = object.rotation();
+        if (!finite(p) || !finite(q)) {
+            // Never handed to the simulation: the object goes back to where its body is.
+            reportNonFinite(e, "was placed at a non-finite pose");
+            object.setPosition(e.position);
+            object.setRotation(e.rotation);
+            p = e.position;
+            q = e.rotation;
+        }
         bool moved = !(p == e.position) || q.x != e.rotation.x || q.y != e.rotation.y ||
                      q.z != e.rotation.z || q.w != e.rotation.w;
         e.position = p;
@@ -298,6 +326,11 @@ void EngineBridge::syncToBodies() {
             if (moved && e.motion == Motion::Dynamic) {
                 world_->setLinearVelocity(e.body, {});
                 world_->setAngularVelocity(e.body, {});
+            }
+            // Where the rules place a car is safe until it finds a road.
+            if (moved && e.rig) {
+                e.safePosition = p;
+                e.safeRotation = q;
             }
         }
         if (e.kind == Entry::Kind::Rig) {
@@ -321,9 +354,21 @@ void EngineBridge::syncFromBodies() {
         if (!e.enabled || e.motion == Motion::Static) continue;
         SceneObject& object = *e.object;
         if (e.kind == Entry::Kind::Mover) {
-            object.setPosition(e.mover->position());
+            Vec3 p = e.mover->position();
+            if (!finite(p)) {
+                reportNonFinite(e, "reached a non-finite position");
+                e.mover->setPosition(e.position);
+                continue;
+            }
+            object.setPosition(p);
         } else if (e.motion == Motion::Dynamic) {
             Transform t = world_->transform(e.body);
+            if (!finite(t.position) || !finite(t.rotation) || !finite(world_->linearVelocity(e.body)) ||
+                !finite(world_->angularVelocity(e.body))) {
+                reportNonFinite(e, "reached a non-finite state");
+                restore(e);
+                continue;
+            }
             object.setPosition(t.position);
             object.setRotation(t.rotation);
         } else {
@@ -336,6 +381,21 @@ void EngineBridge::syncFromBodies() {
             part.publish(e.rig->speedKmh(), e.rig->drifting());
             if (driftSink_ && driven(e)) driftSink_(part.drifting());
         }
+    }
+}
+
+void EngineBridge::reportNonFinite(const Entry& e, const char* what) {
+    engine_.hostError("scene '" + engine_.scene().name + "', object '" + e.object->path() + "', " +
+                      e.part->kind() + ": the body " + what + "; put back at its last finite pose");
+}
+
+void EngineBridge::restore(Entry& e) {
+    if (e.rig) {
+        e.rig->placeAtRest(e.position, e.rotation);
+    } else {
+        world_->setTransform(e.body, e.position, e.rotation);
+        world_->setLinearVelocity(e.body, {});
+        world_->setAngularVelocity(e.body, {});
     }
 }
 
@@ -364,7 +424,44 @@ void EngineBridge::step(World& world, float dt) {
     syncToBodies();
     world_->step(dt);
     syncFromBodies();
+    keepInBounds();
     deliverEvents(world);
+}
+
+const EngineBridge::Entry* EngineBridge::roadUnder(const VehicleRig& car) const {
+    const Entry* road = nullptr;
+    for (Wheel w : {FrontLeft, FrontRight, RearLeft, RearRight}) {
+        const Entry* ground = entryOf(car.groundTag(w));
+        auto* collider = ground ? dynamic_cast<const Collider*>(ground->part.get()) : nullptr;
+        if (!collider || !collider->road) return nullptr;
+        road = ground;
+    }
+    return road;
+}
+
+void EngineBridge::keepInBounds() {
+    if (net_.empty()) return;
+    for (auto& ep : entries_) {
+        Entry& e = *ep;
+        if (!e.rig || !e.enabled) continue;
+        Transform t = e.rig->transform();
+        if (!net_.inside(t.position)) {
+            // Dropped a little over the road, so it settles on its springs and stands still within a second.
+            Vec3 at = e.safePosition + Vec3{0, kPutBackLift, 0};
+            e.rig->placeAtRest(at, e.safeRotation);
+            e.object->setPosition(at);
+            e.object->setRotation(e.safeRotation);
+            e.position = e.object->position();
+            e.rotation = e.object->rotation();
+            continue;
+        }
+        bool upright = t.rotation.rotate({0, 1, 0}).y > kUprightShare;
+        const Entry* road = upright ? roadUnder(*e.rig) : nullptr;
+        if (!road) continue;
+        e.safePosition = t.position;
+        e.safeRotation = SafetyNet::alongRoad(static_cast<const Collider&>(*road->part),
+                                              road->object->rotation(), t.rotation.rotate({0, 0, 1}));
+    }
 }
 
 std::optional<::tarmac::RayHit> EngineBridge::raycast(Vec3 origin, Vec3 direction, float length,
@@ -415,6 +512,11 @@ const VehicleRig* EngineBridge::vehicleOf(const CarRig& rig) const {
     for (const auto& e : entries_)
         if (e->rig && e->part.get() == &rig) return e->rig.get();
     return nullptr;
+}
+
+const VehicleTelemetry* EngineBridge::telemetry(const CarRig& rig) const {
+    const VehicleRig* car = vehicleOf(rig);
+    return car ? &car->telemetry() : nullptr;
 }
 
 void EngineBridge::move(HostMover& mover, Vec3 displacement) {

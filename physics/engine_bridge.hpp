@@ -25,6 +25,7 @@
 #include "physics/character_mover.hpp"
 #include "physics/handling_preset.hpp"
 #include "physics/physics_world.hpp"
+#include "physics/safety_net.hpp"
 #include "physics/vehicle_rig.hpp"
 
 namespace tarmac::physics {
@@ -57,6 +58,7 @@ public:
     void step(World& world, float dt) override;
     std::optional<::tarmac::RayHit> raycast(Vec3 origin, Vec3 direction, float length,
                                             std::uint32_t mask) override;
+    const VehicleTelemetry* telemetry(const CarRig& rig) const override;
 
     // --- For tests and tools
     PhysicsWorld& world() { return *world_; }
@@ -73,10 +75,18 @@ private:
     void syncToBodies();
     void syncFromBodies();
     void deliverEvents(World& world);
+    /// Cars that left the map go back to their last safe place; cars on a road remember it.
+    void keepInBounds();
+    /// The road under all four wheels of a car standing upright, or null.
+    const Entry* roadUnder(const VehicleRig& car) const;
     Entry* entryOf(std::uint64_t tag) const;
     Entry* selectedEntry() const;
     bool driven(const Entry& e) const;
     void applyTuning(Entry& e);
+    /// One host error naming the object: its body's state is not a number.
+    void reportNonFinite(const Entry& e, const char* what);
+    /// Back to the entry's last finite pose, at rest.
+    void restore(Entry& e);
 
     void move(::tarmac::CharacterMover& mover, Vec3 displacement) override;
     bool grounded(const ::tarmac::CharacterMover& mover) const override;
@@ -90,6 +100,7 @@ private:
     std::uint64_t nextTag_ = 1;
     std::function<void(bool)> driftSink_;
     std::function<const CarRig*()> selected_;
+    SafetyNet net_;
 };
 
 }  // namespace tarmac::physics

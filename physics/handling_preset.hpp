@@ -16,16 +16,27 @@ struct HandlingTuning {
     /// Rear grip while the handbrake is held; below `rearGrip` the tail steps out.
     float handbrakeRearGrip;
     float maxSteerDegrees;
-    /// Newtons of drive at full throttle, shared by the driven wheels.
-    float engineForce;
+    /// Newton-metres at the crankshaft at the top of the torque curve; the curve's shape is shared.
+    float peakTorque;
+    /// Engine revolutions per minute where the fuel is cut; the gearbox shifts up a little before it.
+    float redlineRpm;
+    /// Forward gears; their ratios step evenly (geometrically) from first to top.
+    int gears;
+    /// Road speed at the redline in first gear and in top gear: the top gear sets the top speed.
+    float firstGearKmh;
+    float topSpeedKmh;
     /// Share of the drive on the front axle: 0 rear-wheel drive, 0.5 four-wheel drive.
     float frontDrive;
     /// Newtons of braking at full brake, over all four wheels.
     float brakeForce;
     /// Newtons of braking on the rear axle with the handbrake on.
     float handbrakeForce;
-    /// The drive fades to nothing at this speed.
-    float topSpeedKmh;
+    /// Newton-metres the engine holds back with the throttle shut, at the redline (less at lower revs).
+    float engineBraking;
+    /// Drag coefficient times frontal area, square metres: drag is 1/2 × air density × this × speed².
+    float dragArea;
+    /// Rolling resistance as a share of the car's weight.
+    float rollingResistance;
     /// 0 to 1: how much of the drive is cut while the rear slides sideways (traction control).
     float tractionHelp;
     /// 0 to 1: how much sideways tyre force rolls the body; less keeps the car flat and on its wheels.

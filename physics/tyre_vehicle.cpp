@@ -30,6 +30,9 @@ struct Contact {
 
 void TyreVehicle::updateFriction(btScalar dt) {
     btRigidBody& chassis = *getRigidBody();
+    // The impulses come after this step's motion, and the next step adds gravity before moving the car
+    // again; holding a contact at minus that gain keeps a car parked on a slope from creeping down it.
+    const btVector3 fall = chassis.getGravity() * dt;
     const btVector3 up = chassis.getCenterOfMassTransform().getBasis().getColumn(getUpAxis());
     std::array<Contact, 4> contacts{};
     std::array<bool, 4> onGround{};
@@ -58,7 +61,7 @@ void TyreVehicle::updateFriction(btScalar dt) {
             // Lengthwise: a braking wheel stops its contact up to the brake; otherwise the drive pushes.
             float forward = c.forwardImpulse;
             if (w.m_brake > 0) {
-                float speed = chassis.getVelocityInLocalPoint(c.at).dot(c.forward);
+                float speed = (chassis.getVelocityInLocalPoint(c.at) + fall).dot(c.forward);
                 float limit = std::min(w.m_brake, c.budget);
                 forward =
                     std::clamp(forward - speed / inverseMass(chassis, c.forward, c.at, c.at), -limit, limit);
@@ -69,7 +72,7 @@ void TyreVehicle::updateFriction(btScalar dt) {
             c.forwardImpulse = forward;
 
             // Sideways: hold the contact still, with what the circle has left.
-            float speed = chassis.getVelocityInLocalPoint(c.at).dot(c.axle);
+            float speed = (chassis.getVelocityInLocalPoint(c.at) + fall).dot(c.axle);
             float left = std::sqrt(std::max(0.0f, c.budget * c.budget - forward * forward));
             float side =
                 std::clamp(c.sideImpulse - speed / inverseMass(chassis, c.axle, c.sideAt, c.at), -left, left);

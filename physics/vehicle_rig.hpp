@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/vehicle_telemetry.hpp"
 #include "host/math.hpp"
 #include "physics/handling_preset.hpp"
 #include "physics/physics_world.hpp"
@@ -66,6 +67,9 @@ public:
     BodyId body() const;
     Transform transform() const;
 
+    /// Puts the car there at rest, its wheels straight and its telemetry cleared of the motion it had.
+    void placeAtRest(Vec3 position, Quat rotation);
+
     /// Values are clamped to their ranges; the input holds until it is set again.
     void setInput(const VehicleInput& input);
     const VehicleInput& input() const;
@@ -89,6 +93,11 @@ public:
     /// ground has no slip, so a car in the air or on its side is not drifting.
     bool drifting() const;
     bool wheelOnGround(Wheel wheel) const;
+    /// The tag of the body under a wheel as of the last step, or 0 while the wheel is in the air.
+    std::uint64_t groundTag(Wheel wheel) const;
+    /// Speed, gear, engine, controls, wheel contacts and slips, and the latest hard collision, as of the last
+    /// step; for the presentation.
+    const VehicleTelemetry& telemetry() const;
     /// For drawing: the wheel's centre and its rotation, steering and spin included.
     Transform wheelTransform(Wheel wheel) const;
 

@@ -3,6 +3,7 @@
 #include "engine/content/part_kind_rows.hpp"
 
 #include "engine/core/world.hpp"
+#include "host/render.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
 
@@ -14,11 +15,26 @@ using namespace part_rows;
 std::vector<PartKind> buildTable() {
     std::vector<PartKind> table;
 
+    table.push_back(kind<UiLayout>({
+        choice("arrange", {"column", "row", "grid", "flow", "free"}, &UiLayout::arrange),
+        choice("align", {"start", "center", "end"}, &UiLayout::align),
+        property<UiLayout, Vec2>("from", [](UiLayout& p, Vec2 v) { p.from = v; }),
+        property<UiLayout, Vec2>("to", [](UiLayout& p, Vec2 v) { p.to = v; }),
+        property<UiLayout, Vec2>("size", [](UiLayout& p, Vec2 v) { p.size = v; }),
+        property<UiLayout, Vec2>("offset", [](UiLayout& p, Vec2 v) { p.offset = v; }),
+        property<UiLayout, Vec2>("item", [](UiLayout& p, Vec2 v) { p.item = v; }),
+        property<UiLayout, float>(
+            "gap", [](UiLayout& p, float v) { p.gap = v; }, 0, 1000),
+    }));
+
     std::vector<PartProperty> label{
         property<TextLabel, std::string>("text",
                                          [](TextLabel& p, std::string v) { p.setText(std::move(v)); }),
         property<TextLabel, float>(
             "fontSize", [](TextLabel& p, float v) { p.fontSize = v; }, 1, 1000),
+        property<TextLabel, std::string>("caption",
+                                         [](TextLabel& p, std::string v) { p.caption = std::move(v); }),
+        choice("format", {"plain", "ordinal"}, &TextLabel::format),
     };
     addRect<TextLabel>(label);
     table.push_back(kind<TextLabel>(std::move(label)));
@@ -27,6 +43,9 @@ std::vector<PartKind> buildTable() {
         property<MenuButton, std::string>("caption",
                                           [](MenuButton& p, std::string v) { p.caption = std::move(v); }),
         property<MenuButton, bool>("interactable", [](MenuButton& p, bool v) { p.setInteractable(v); }),
+        property<MenuButton, std::shared_ptr<Material>>(
+            "swatch", [](MenuButton& p, std::shared_ptr<Material> m) { p.swatch = std::move(m); }),
+        property<MenuButton, bool>("highlight", [](MenuButton& p, bool v) { p.highlight = v; }),
     };
     addRect<MenuButton>(button);
     table.push_back(kind<MenuButton>(std::move(button)));

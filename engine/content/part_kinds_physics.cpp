@@ -1,4 +1,5 @@
-// Rows of the part table for the physics: colliders and trigger volumes, the car rig, the character mover.
+// Rows of the part table for the physics: colliders and trigger volumes, the car rig, the map's bounds, the
+// character mover.
 #include "engine/content/part_kind_rows.hpp"
 #include "host/physics_parts.hpp"
 #include "host/vehicle.hpp"
@@ -28,6 +29,7 @@ void addPhysicsRows(std::vector<PartKind>& table) {
         property<Collider, float>(
             "mass", [](Collider& p, float v) { p.mass = v; }, 1e-3, 1e7),
         property<Collider, bool>("trigger", [](Collider& p, bool v) { p.trigger = v; }),
+        property<Collider, bool>("road", [](Collider& p, bool v) { p.road = v; }),
     };
     addLayers<Collider>(collider);
     table.push_back(kind<Collider>(std::move(collider)));
@@ -46,6 +48,11 @@ void addPhysicsRows(std::vector<PartKind>& table) {
     };
     addLayers<CarRig>(rig);
     table.push_back(kind<CarRig>(std::move(rig)));
+
+    table.push_back(kind<MapBounds>({
+        property<MapBounds, Vec3>(
+            "size", [](MapBounds& p, Vec3 v) { p.size = v; }, 1, kMaxLength),
+    }));
 
     std::vector<PartProperty> mover{
         property<CharacterMover, float>(

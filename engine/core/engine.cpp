@@ -1,5 +1,6 @@
 #include "engine/core/engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -145,10 +146,12 @@ void Engine::frame(double realDelta) {
     // 3. Starts, so that every behaviour has started before its first fixed step or Update.
     world_.runStartPass();
     // 4. Fixed steps owed by the scaled time; the small tolerance keeps 0.02 s frames at one step each.
+    fixedAccumulator_ = std::min(fixedAccumulator_, kMaxFixedStepsPerFrame * kFixedStep);
     while (fixedAccumulator_ >= kFixedStep - 1e-9) {
         fixedAccumulator_ -= kFixedStep;
         world_.runFixedUpdate();
         if (physics_) physics_->step(world_, static_cast<float>(kFixedStep));
+        if (observer_) observer_->fixedStepDone(*this);
     }
     // 5. Input.
     deliverInput();

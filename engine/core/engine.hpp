@@ -1,6 +1,7 @@
 #pragma once
 /// The engine host: the frame loop, clocks, scene loads and services behind the `Host` that behaviours see.
 /// The same loop runs headless (an explicit real delta per frame) and in a window.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/settings/player_settings.hpp"
@@ -23,6 +25,7 @@
 
 namespace tarmac {
 
+class CarRig;
 class LocalAdKit;
 
 /// Physics plugs in here; without it, ray casts hit nothing and only injected contacts happen.
@@ -39,6 +42,9 @@ public:
     /// that rig alone, or back to the global preset's. False when no live rig is selected.
     virtual bool tunePreset(HandlingPreset preset) = 0;
     virtual bool resetTuning() = 0;
+    /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
+    /// valid while the rig's body lives; for the presentation only.
+    virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
@@ -46,6 +52,8 @@ class FrameObserver {
 public:
     virtual ~FrameObserver() = default;
     virtual void frameDone(class Engine& engine) = 0;
+    /// After each fixed step's physics (step 4 of the frame), for what the frontend keeps of each step.
+    virtual void fixedStepDone(class Engine&) {}
 };
 
 struct EngineServices {
@@ -67,6 +75,9 @@ public:
     static constexpr double kFixedStep = 0.02;
     /// A stalled window frame counts at most this much.
     static constexpr double kMaxWindowDelta = 1.0 / 3.0;
+    /// Fixed steps one frame may owe: a second of them, the longest frame a headless run may ask for at time
+    /// scale 1. Time owed past it (a huge scale, a stalled frame) is dropped, so that a frame always ends.
+    static constexpr int kMaxFixedStepsPerFrame = 50;
 
     Engine(ContentLibrary& content, SceneLists lists, Settings settings, std::unique_ptr<LaunchState> state,
            EngineServices services, Diagnostics& diagnostics, std::uint64_t seed);
@@ -99,6 +110,11 @@ public:
     /// Host errors: faulty scene data met at run time, failed loads.
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// How far the scaled time has run past the last fixed step, in fixed steps (0 to 1): where a frame
+    /// drawn now falls between two steps.
+    float fixedStepFraction() const {
+        return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
+    }
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
     PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }

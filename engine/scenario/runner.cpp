@@ -1,6 +1,7 @@
 #include "engine/scenario/runner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/scenario/value_match.hpp"
@@ -41,8 +41,8 @@ struct Stop {
 };
 
 constexpr double kDefaultDelta = 1.0 / 60.0;
-/// `seconds` gives up after this many frames (a time scale near 0).
-constexpr int kMaxFramesPerCommand = 10'000'000;
+/// Scenario files are small (the longest shipped one is about 20 KB); anything larger is a mistake.
+constexpr std::size_t kMaxScenarioBytes = std::size_t{1} << 20;
 /// Entries shown when a list does not hold what was expected.
 constexpr std::size_t kShownEntries = 8;
 
@@ -225,14 +225,17 @@ private:
             case Verb::Load:
                 return load(static_cast<SceneSet>(a[0].number), static_cast<SceneIndex>(a[1].number));
             case Verb::Frames:
+                if (a[0].number > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
                 for (int i = 0; i < static_cast<int>(a[0].number); ++i)
                     engine().frame(live_->delta);
                 return;
             case Verb::Seconds:
                 return scaledSeconds(a[0].number);
             case Verb::RealSeconds: {
-                auto frames = static_cast<long long>(std::ceil(a[0].number / live_->delta - 1e-9));
-                if (frames > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
+                // Compared before the cast, which a huge count would overflow.
+                const double count = std::ceil(a[0].number / live_->delta - 1e-9);
+                if (count > kMaxFramesPerCommand) throw Failure{"that is more than 10 million frames"};
+                const auto frames = static_cast<long long>(count);
                 for (long long i = 0; i < frames; ++i)
                     engine().frame(live_->delta);
                 return;
@@ -688,9 +691,19 @@ Outcome ScenarioRunner::run(const std::filesystem::path& file) {
         out_ << file.string() << ": cannot read the scenario file\n";
         return {0, 0, 2};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = parseScenario(text.str(), file.string());
+    // Read in pieces up to the cap, so that an endless file (a device, a pipe) stops there.
+    std::string text;
+    std::array<char, 1 << 16> piece{};
+    while (in && text.size() <= kMaxScenarioBytes) {
+        in.read(piece.data(), piece.size());
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxScenarioBytes) {
+        out_ << file.string() << ": cannot read the scenario file: it is larger than "
+             << (kMaxScenarioBytes >> 20) << " MB\n";
+        return {0, 0, 2};
+    }
+    auto parsed = parseScenario(text, file.string());
     if (auto* error = std::get_if<SyntaxError>(&parsed)) {
         out_ << error->format() << "\n";
         return {0, 0, 2};

@@ -335,8 +335,8 @@ LaunchSpec parseLaunch(std::span<const Token> tokens) {
         } else if (key == "delta") {
             once(request.delta.has_value());
             request.delta = parseDouble(value);
-            if (!request.delta || *request.delta <= 0)
-                throw Bad{"delta= takes a number of seconds above 0, not " + quote(value)};
+            if (!request.delta || !(*request.delta > 0 && *request.delta <= kMaxDelta))
+                throw Bad{"delta= takes seconds in (0, 1], not " + quote(value)};
         } else if (key == "physics") {
             if (value != "on" && value != "off") throw Bad{"physics= takes on or off, not " + quote(value)};
             request.physics = value == "on";
@@ -361,7 +361,7 @@ constexpr std::array kDriveOptions = {
     DriveOption{"brake", 0, 1, "a number from 0 to 1"},
     DriveOption{"steer", -1, 1, "a number from -1 (left) to 1 (right)"},
     DriveOption{"handbrake", 0, 1, "true, false, 1 or 0", true},
-    DriveOption{"frames", 0, 10'000'000, "a whole number from 0 to 10000000"},
+    DriveOption{"frames", 0, kMaxFramesPerCommand, "a whole number from 0 to 10000000"},
 };
 
 std::vector<Arg> parseDrive(std::span<const Token> tokens) {

@@ -20,6 +20,12 @@
 
 namespace tarmac {
 
+/// Frames one command may run (`frames`, `drive`, `seconds`, `real-seconds`): about 46 hours at 60 a second,
+/// so that no command runs unbounded.
+constexpr int kMaxFramesPerCommand = 10'000'000;
+/// Real seconds per frame a launch may take, the range of `tarmac run --delta`.
+constexpr double kMaxDelta = 1.0;
+
 enum class Verb {
     Launch,
     Fixture,

@@ -51,4 +51,20 @@ public:
     void warning(std::string_view line) override;
 };
 
+/// Writes to standard error only the saved store's lines ("prefs: ..."): every command shows the player when
+/// progress is not being saved, or a damaged store went aside, whatever else it keeps to itself.
+class StoreLinesToStderr final : public Diagnostics {
+public:
+    void error(std::string_view line) override {
+        if (line.starts_with(kPrefix)) all_.error(line);
+    }
+    void warning(std::string_view line) override {
+        if (line.starts_with(kPrefix)) all_.warning(line);
+    }
+
+private:
+    static constexpr std::string_view kPrefix = "prefs: ";
+    StderrDiagnostics all_;
+};
+
 }  // namespace tarmac

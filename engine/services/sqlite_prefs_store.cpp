@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -38,8 +41,11 @@ struct StatementFinalizer {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 /// Why a file could not become the store. `NotAStore` files are moved aside; `Unusable` ones are left alone,
-/// since nothing says their content is bad (no permission, a folder, locked by another program).
-enum class Verdict { NotAStore, Unusable };
+/// since nothing says their content is bad (no permission, a folder); `Passing` ones are left alone and tried
+/// again (a full disk, a lock held by another program).
+enum class Verdict { NotAStore, Unusable, Passing };
+/// Smaller than SQLite's smallest page: no store is this short, though SQLite reads such a file as empty.
+constexpr std::uintmax_t kShortestStore = 512;
 
 struct Problem {
     Verdict verdict;
@@ -60,7 +66,15 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+/// SQLite's message, except for passing causes, whose messages mislead: a full disk often reads "disk I/O
+/// error".
 Problem sqliteProblem(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT)))
+        return {Verdict::Passing, "the disk is full"};
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return {Verdict::Passing, "another program holds it"};
     const Verdict verdict = isDamage(rc) ? Verdict::NotAStore : Verdict::Unusable;
     return {verdict, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
@@ -197,7 +211,28 @@ std::optional<Problem> readRows(sqlite3* db, Rows& rows) {
 
 /// Opens `path`, checks that it is a store (or empty) and reads it. Changes nothing in the file before it has
 /// passed, so a file that fails is moved aside as it was.
+/// What SQLite would take without a word: a file too short to be a database, which it reads as empty, and one
+/// whose header says a later SQLite must write it, which it reads but never lets us save to.
+std::optional<Problem> checkHeader(const std::string& path) {
+    std::error_code noSize;
+    const auto size = fs::file_size(path, noSize);
+    if (noSize || size == 0) return std::nullopt;
+    if (size < kShortestStore)
+        return Problem{Verdict::NotAStore,
+                       "it is " + std::to_string(size) + " bytes long, shorter than any store"};
+    std::array<char, 20> header{};
+    std::ifstream(path, std::ios::binary).read(header.data(), header.size());
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    constexpr std::size_t kWriteVersion = 18;
+    const auto writeVersion = static_cast<unsigned char>(header[kWriteVersion]);
+    if (std::string_view(header.data(), kMagic.size()) == kMagic && writeVersion > 2)
+        return Problem{Verdict::NotAStore, "its header asks for a file format version " +
+                                               std::to_string(writeVersion) + " that cannot be written"};
+    return std::nullopt;
+}
+
 std::optional<Problem> openStore(const std::string& path, Opened& opened) {
+    if (auto problem = checkHeader(path)) return problem;
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     opened.db.reset(raw);
@@ -216,6 +251,9 @@ std::optional<Problem> openStore(const std::string& path, Opened& opened) {
     sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (auto problem = run(db, "PRAGMA synchronous = NORMAL")) return problem;
     if (auto problem = run(db, "PRAGMA wal_autocheckpoint = 0")) return problem;
+    const std::string walLimit =
+        "PRAGMA journal_size_limit = " + std::to_string(SqlitePrefsStore::kWalLimitBytes);
+    if (auto problem = run(db, walLimit.c_str())) return problem;
     if (!hasPrefs) {
         if (auto problem = run(db, kCreateTable)) return problem;
     }
@@ -274,18 +312,52 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const std::string& path
     Opened opened;
     if (const auto problem = openStore(path, opened)) {
         opened = {};
-        if (problem->verdict == Verdict::Unusable || path == ":memory:") {
+        if (problem->verdict == Verdict::Passing && path != ":memory:") {
+            store->openPending_ = true;
+            store->lastError_ = problem->reason;
+            diagnostics.error("prefs: cannot open " + path + " (" + problem->reason +
+                              "); keeping values in memory and trying again at the next write");
+            return store;
+        }
+        if (problem->verdict != Verdict::NotAStore || path == ":memory:") {
             diagnostics.error("prefs: cannot use " + path + " (" + problem->reason + "); " + kNotSaved);
             return store;
         }
         if (!replaceInvalid(path, problem->reason, diagnostics, opened)) return store;
     }
-    store->db_ = opened.db.release();
-    store->upsert_ = opened.upsert.release();
-    store->values_.reserve(opened.rows.size());
-    for (auto& [key, value] : opened.rows)
-        store->values_.emplace(std::move(key), value);
+    store->adopt(opened.db.release(), opened.upsert.release(), opened.rows);
     return store;
+}
+
+void SqlitePrefsStore::adopt(sqlite3* db, sqlite3_stmt* upsert, Rows& rows) {
+    db_ = db;
+    upsert_ = upsert;
+    sqlite3_wal_hook(db_, &SqlitePrefsStore::walCommitted, this);
+    values_.reserve(values_.size() + rows.size());
+    // A key written while the file could not be opened is newer than the file's.
+    for (auto& [key, value] : rows)
+        values_.emplace(std::move(key), value);
+}
+
+bool SqlitePrefsStore::retryOpen() {
+    Opened opened;
+    const auto problem = openStore(path_, opened);
+    if (problem && problem->verdict == Verdict::Passing) return false;
+    openPending_ = false;
+    if (problem) {
+        opened = {};
+        if (problem->verdict == Verdict::Unusable) {
+            diagnostics_.error("prefs: cannot use " + path_ + " (" + problem->reason + "); " + kNotSaved);
+            return false;
+        }
+        if (!replaceInvalid(path_, problem->reason, diagnostics_, opened)) return false;
+        // The fresh file holds nothing, so every value in memory goes into it.
+        unsaved_.clear();
+        for (const auto& entry : values_)
+            unsaved_.push_back(&entry.first);
+    }
+    adopt(opened.db.release(), opened.upsert.release(), opened.rows);
+    return true;
 }
 
 std::string SqlitePrefsStore::defaultPath(Diagnostics& diagnostics) {
@@ -323,7 +395,8 @@ std::string SqlitePrefsStore::asidePath(const std::string& path, std::time_t whe
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    if (!unsaved_.empty() && !saveUnsaved()) {
+    stopCheckpointer();
+    if (!unsaved_.empty() && !((db_ != nullptr || (openPending_ && retryOpen())) && saveUnsaved())) {
         diagnostics_.error("prefs: " + std::to_string(unsaved_.size()) + " values were not saved to " +
                            path_ + " (" + lastError_ + ")");
     }
@@ -343,8 +416,21 @@ void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
     } else {
         found->second = value;
     }
-    if (db_ == nullptr) return;
     const std::string* stored = &found->first;
+    if (db_ == nullptr) {
+        if (!openPending_) return;
+        if (std::find(unsaved_.begin(), unsaved_.end(), stored) == unsaved_.end()) unsaved_.push_back(stored);
+        if (!retryOpen()) return;
+        const std::size_t count = unsaved_.size();
+        if (saveUnsaved()) {
+            diagnostics_.warning("prefs: saving to " + path_ + " works again; wrote " +
+                                 std::to_string(count) + " waiting values");
+        } else {
+            reportWriteFailure();
+        }
+        return;
+    }
+    reportBackgroundFailure();
     const bool wasFailing = !unsaved_.empty();
     if (!wasFailing) {
         if (upsert(*stored, value)) return;
@@ -367,13 +453,112 @@ void SqlitePrefsStore::setInt(std::string_view key, std::int32_t value) {
 
 void SqlitePrefsStore::checkpoint() {
     if (db_ == nullptr) return;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    waitForCheckpoint();
+    reportBackgroundFailure();
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Another copy of the game reading the file keeps the WAL for now; the next load tries again.
     const bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
     if (failed && !checkpointFailing_) {
-        diagnostics_.warning("prefs: checkpoint of " + path_ + " failed (" + sqlite3_errmsg(db_) +
+        diagnostics_.warning("prefs: checkpoint of " + path_ + " failed (" + sqliteProblem(db_, rc).reason +
                              "); saved values stay in its WAL file");
     }
     checkpointFailing_ = failed;
+}
+
+void SqlitePrefsStore::waitForCheckpoint() {
+    std::unique_lock lock(checkpointMutex_);
+    checkpointWake_.wait(lock, [this] { return !checkpointAsked_ && !checkpointRunning_; });
+}
+
+int SqlitePrefsStore::walCommitted(void* store, sqlite3*, const char*, int frames) {
+    auto& self = *static_cast<SqlitePrefsStore*>(store);
+    // The WAL started over since the last request.
+    if (frames < self.framesAsked_) self.framesAsked_ = 0;
+    if (frames >= self.framesAsked_ + kCheckpointFrames) {
+        self.framesAsked_ = frames;
+        self.checkpointInBackground();
+    }
+    return SQLITE_OK;
+}
+
+void SqlitePrefsStore::checkpointInBackground() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { runCheckpointer(); });
+        checkpointAsked_ = true;
+    }
+    checkpointWake_.notify_all();
+}
+
+/// A PASSIVE checkpoint on a connection of its own never takes the write lock, so the game's writes go on
+/// while it copies and syncs.
+void SqlitePrefsStore::runCheckpointer() {
+    Db db;
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWake_.wait(lock, [this] { return checkpointAsked_ || checkpointerStop_; });
+        if (checkpointerStop_) break;
+        checkpointAsked_ = false;
+        checkpointRunning_ = true;
+        lock.unlock();
+        std::string error;
+        if (!db) {
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+            db.reset(raw);
+            // A connection opens the WAL at its first read, and until then has nothing to checkpoint.
+            if (rc == SQLITE_OK) {
+                configure(db.get());
+                sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+            }
+        }
+        // Writes made during a pass are copied by the next one: the WAL starts over only once every frame is
+        // in the main file. A pass that copies nothing new (another program reads old frames) ends the round.
+        int frames = 0, copied = 0, copiedBefore = -1;
+        while (copiedBefore < 0 || copied < frames) {
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+                error = sqliteProblem(db.get(), rc).reason;
+                db.reset();
+                break;
+            }
+            if (rc != SQLITE_OK || copied == copiedBefore) break;
+            copiedBefore = copied;
+        }
+        lock.lock();
+        checkpointRunning_ = false;
+        if (!error.empty()) backgroundError_ = std::move(error);
+        checkpointWake_.notify_all();
+    }
+}
+
+void SqlitePrefsStore::stopCheckpointer() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        if (!checkpointer_.joinable()) return;
+        checkpointerStop_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+    checkpointer_ = {};
+    checkpointerStop_ = false;
+    checkpointAsked_ = false;
+}
+
+void SqlitePrefsStore::reportBackgroundFailure() {
+    std::string error;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        if (backgroundError_.empty()) return;
+        error = std::move(backgroundError_);
+        backgroundError_.clear();
+    }
+    if (!checkpointFailing_) {
+        diagnostics_.warning("prefs: checkpoint of " + path_ + " failed (" + error +
+                             "); saved values stay in its WAL file");
+    }
+    checkpointFailing_ = true;
 }
 
 void SqlitePrefsStore::reportWriteFailure() {
@@ -382,6 +567,8 @@ void SqlitePrefsStore::reportWriteFailure() {
 }
 
 void SqlitePrefsStore::replaceDamagedFile() {
+    // The checkpointer's connection would go on with the file moved aside.
+    stopCheckpointer();
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
     upsert_ = nullptr;
@@ -389,8 +576,7 @@ void SqlitePrefsStore::replaceDamagedFile() {
     unsaved_.clear();
     Opened opened;
     if (!replaceInvalid(path_, "a write found it damaged: " + lastError_, diagnostics_, opened)) return;
-    db_ = opened.db.release();
-    upsert_ = opened.upsert.release();
+    adopt(opened.db.release(), opened.upsert.release(), opened.rows);
     // Memory holds every value read from the old file and written since, so the fresh file loses nothing.
     for (const auto& entry : values_)
         unsaved_.push_back(&entry.first);
@@ -408,7 +594,7 @@ bool SqlitePrefsStore::upsert(const std::string& key, std::int32_t value) {
 
 void SqlitePrefsStore::noteError(int rc) {
     lastErrorCode_ = rc;
-    lastError_ = sqlite3_errmsg(db_);
+    lastError_ = sqliteProblem(db_, rc).reason;
 }
 
 bool SqlitePrefsStore::saveUnsaved() {

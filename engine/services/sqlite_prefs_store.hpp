@@ -1,12 +1,15 @@
 #pragma once
 /// The saved store: a SQLite file with one table `prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -21,16 +24,24 @@ namespace tarmac {
 /// Reads come from an in-memory copy; every write is committed at once in WAL mode with synchronous=NORMAL,
 /// which survives a crash of the game (not a power cut before the next checkpoint).
 ///
-/// SQLite's automatic checkpoint is off, so no write ever pays for one: the engine calls `checkpoint()` at
-/// each scene load. A write that fails is reported once per run of failures, the value stays in memory, and
-/// every key still unsaved is written again with the next write.
+/// SQLite's automatic checkpoint is off, so no write ever pays for one. A write that leaves the WAL past
+/// `kCheckpointFrames` asks a thread of the store's own to checkpoint it, and the engine calls `checkpoint()`
+/// at each scene load, which also truncates the WAL. A write that fails is reported once per run of failures,
+/// the value stays in memory, and every key still unsaved is written again with the next write.
 class SqlitePrefsStore final : public PrefsStore {
 public:
+    /// WAL frames (a 4 KB page each) past which a write asks for a checkpoint in the background; the WAL
+    /// file is cut back to this size when it starts over.
+    static constexpr int kCheckpointFrames = 512;
+    static constexpr std::int64_t kWalLimitBytes = std::int64_t{kCheckpointFrames} * 4096;
+
     /// Opens or creates the store at `path` (`:memory:` for one that lives only as long as the object). Never
     /// fails and never throws: a file that is not a valid store is moved aside to `asidePath()` and replaced
-    /// by a fresh one; a file that cannot be used at all (no permission, a folder, locked) is left alone and
-    /// the store keeps values in memory only. Either case is reported in one line. `diagnostics` must outlive
-    /// the store.
+    /// by a fresh one; a file that cannot be used at all (no permission, a folder) is left alone and the
+    /// store keeps values in memory only. A file that cannot be opened for a passing cause (a full disk, a
+    /// lock held by another program) is tried again at each write until it opens; then its values come back,
+    /// under the ones written meanwhile. Each case is reported in one line. `diagnostics` must outlive the
+    /// store.
     static std::unique_ptr<SqlitePrefsStore> open(const std::string& path, Diagnostics& diagnostics);
 
     /// `$XDG_DATA_HOME/tarmac/prefs.sqlite3`, else `~/.local/share/tarmac/prefs.sqlite3`; creates the folder.
@@ -49,10 +60,13 @@ public:
     std::int32_t getInt(std::string_view key) const override;
     void setInt(std::string_view key, std::int32_t value) override;
 
-    /// Copies committed writes from the WAL into the main file without waiting for readers (PASSIVE).
+    /// Copies committed writes from the WAL into the main file and truncates the WAL; at scene loads, where a
+    /// pause costs nothing.
     void checkpoint();
+    /// Blocks until the background checkpoint that writes asked for, if any, has finished.
+    void waitForCheckpoint();
 
-    /// False when the file could not be used and values live in memory only.
+    /// False when the file is not in use (yet) and values live in memory only.
     bool persistent() const { return db_ != nullptr; }
     /// Keys whose last write failed and that wait for the next write.
     std::size_t unsavedCount() const { return unsaved_.size(); }
@@ -70,6 +84,18 @@ private:
     SqlitePrefsStore(std::string path, Diagnostics& diagnostics)
         : path_(std::move(path)), diagnostics_(diagnostics) {}
 
+    using Rows = std::vector<std::pair<std::string, std::int32_t>>;
+    /// Takes an opened file into use (owning `db` and `upsert`); its values go under those already in memory.
+    void adopt(sqlite3* db, sqlite3_stmt* upsert, Rows& rows);
+    /// Tries again to open a file that failed for a passing cause; true once it is in use.
+    bool retryOpen();
+    static int walCommitted(void* store, sqlite3* db, const char* name, int frames);
+    void checkpointInBackground();
+    void runCheckpointer();
+    /// Stops the checkpointer and closes its connection; a later request starts a fresh one.
+    void stopCheckpointer();
+    /// Reports a background checkpoint that failed, on the game's thread.
+    void reportBackgroundFailure();
     bool upsert(const std::string& key, std::int32_t value);
     /// Writes every unsaved key in one transaction.
     bool saveUnsaved();
@@ -90,6 +116,21 @@ private:
     int lastErrorCode_ = 0;
     std::string lastError_;
     bool checkpointFailing_ = false;
+    /// The file failed to open for a passing cause and is tried again at each write.
+    bool openPending_ = false;
+
+    /// The background checkpointer: a connection of its own on a thread started at the first request.
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointAsked_ = false;
+    bool checkpointRunning_ = false;
+    bool checkpointerStop_ = false;
+    /// Set by the checkpointer when a checkpoint failed, reported by the next write.
+    std::string backgroundError_;
+    /// WAL frames at the last request, so that a WAL that cannot shrink (a reader holds it) asks again only
+    /// after it has grown by another `kCheckpointFrames`.
+    int framesAsked_ = 0;
 };
 
 }  // namespace tarmac

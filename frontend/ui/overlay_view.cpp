@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/services/local_ad_kit.hpp"
+#include "frontend/ui/layout.hpp"
 
 namespace tarmac::frontend {
 
@@ -26,31 +27,43 @@ bool heldOver(const ScreenRect& r, std::span<const Touch> touches, Vec2 screen) 
 void drawText(ImDrawList* list, ImFont* font, const char* text, float size, const ScreenRect& r, ImU32 color,
               bool left) {
     font = font ? font : ImGui::GetFont();
-    ImVec2 extent = font->CalcTextSizeA(size, r.w > 0 ? r.w : 10000, 0, text);
+    ImVec2 extent = font->CalcTextSizeA(size, 10000, 0, text);
+    float room = r.w * 0.94f;
+    if (r.w > 0 && extent.x > room) {
+        size *= room / extent.x;
+        extent = font->CalcTextSizeA(size, 10000, 0, text);
+    }
     ImVec2 at{left ? r.x : r.x + (r.w - extent.x) / 2, r.y + (r.h - extent.y) / 2};
     float shadow = std::max(1.0f, size / 16);
     list->AddText(font, size, {at.x + shadow, at.y + shadow}, IM_COL32(0, 0, 0, 160), text);
     list->AddText(font, size, at, color, text);
 }
 
-void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, bool enabled,
-                bool lit, float scale) {
-    ImU32 fill = !enabled ? IM_COL32(70, 70, 78, 150)
-                 : lit    ? IM_COL32(70, 130, 210, 240)
-                          : IM_COL32(28, 58, 110, 225);
-    list->AddRectFilled(topLeft(r), bottomRight(r), fill, 8 * scale);
-    list->AddRect(topLeft(r), bottomRight(r),
-                  enabled ? IM_COL32(150, 190, 255, 200) : IM_COL32(110, 110, 110, 120), 8 * scale, 0,
-                  2 * scale);
+ButtonLook ButtonLook::of(bool enabled, bool lit) {
+    if (!enabled) return {IM_COL32(70, 70, 78, 150), IM_COL32(110, 110, 110, 120), IM_COL32(150, 150, 150, 200)};
+    return {lit ? IM_COL32(70, 130, 210, 240) : IM_COL32(28, 58, 110, 225), IM_COL32(150, 190, 255, 200),
+            IM_COL32_WHITE};
+}
+
+ButtonLook ButtonLook::highlighted() {
+    return {IM_COL32(200, 130, 20, 235), IM_COL32(255, 220, 120, 255), IM_COL32_WHITE, 3};
+}
+
+void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, const ButtonLook& look,
+                float scale) {
+    list->AddRectFilled(topLeft(r), bottomRight(r), look.fill, 8 * scale);
+    list->AddRect(topLeft(r), bottomRight(r), look.edge, 8 * scale, 0, look.edgeWidth * scale);
     float size = std::clamp(r.h * 0.45f, 12 * scale, 30 * scale);
-    drawText(list, font, caption, size, r, enabled ? IM_COL32_WHITE : IM_COL32(150, 150, 150, 200));
+    drawText(list, font, caption, size, r, look.ink);
 }
 
 void OverlayView::drawAdCard(const Engine& engine, const AdCard& card, Vec2 screen, ImDrawList* list) {
     const LocalAdKit& ads = engine.localAds();
     float s = uiScale(screen);
     if (ads.bannerShowing()) {
-        ScreenRect r{0, 0, 320 * s, 50 * s};
+        // Centred in the strip that no layout uses.
+        ScreenRect strip = bannerStrip(screen);
+        ScreenRect r{(strip.w - 320 * s) / 2, strip.y + (strip.h - 50 * s) / 2, 320 * s, 50 * s};
         list->AddRectFilled(topLeft(r), bottomRight(r), IM_COL32(250, 200, 40, 235));
         drawText(list, font_, ("Ad  " + ads.bannerPlacement()).c_str(), 20 * s, r, IM_COL32(40, 30, 0, 255));
     }
@@ -83,11 +96,12 @@ void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen
         for (const OverlayText& t : shown->texts)
             drawText(list, font_, t.text.c_str(), t.size * s, t.rect, IM_COL32(225, 232, 245, 255), t.left);
         for (const OverlayButton& b : shown->buttons)
-            drawButton(list, font_, b.rect, b.caption.c_str(), true,
-                       b.lit || heldOver(b.rect, touches, screen), s);
+            drawButton(list, font_, b.rect, b.caption.c_str(),
+                       ButtonLook::of(true, b.lit || heldOver(b.rect, touches, screen)), s);
     } else {
         for (const OverlayButton& b : screens.openers(engine, screen))
-            drawButton(list, font_, b.rect, b.caption.c_str(), true, heldOver(b.rect, touches, screen), s);
+            drawButton(list, font_, b.rect, b.caption.c_str(), ButtonLook::of(true, heldOver(b.rect, touches, screen)),
+                       s);
     }
     if (const std::string* message = screens.toasts().current()) {
         ImVec2 extent = (font_ ? font_ : ImGui::GetFont())->CalcTextSizeA(28 * s, 10000, 0, message->c_str());

@@ -9,13 +9,25 @@
 
 namespace tarmac::frontend {
 
-/// Text centred in `r` (or from its left edge), with a soft shadow; `size` in window pixels.
+/// Text centred in `r` (or from its left edge), with a soft shadow; `size` in window pixels. Text too long
+/// for its rect is drawn smaller rather than past the rect's sides.
 void drawText(ImDrawList* list, ImFont* font, const char* text, float size, const ScreenRect& r, ImU32 color,
               bool left = false);
 
-/// One of the game's buttons: a rounded blue plate with its caption, lit when held or chosen.
-void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, bool enabled,
-                bool lit, float scale);
+/// How a button is painted: its plate, its edge and its caption.
+struct ButtonLook {
+    ImU32 fill, edge, ink;
+    float edgeWidth = 2;
+
+    /// A usable button (lit while a finger holds it or while it is the one chosen), or a greyed one.
+    static ButtonLook of(bool enabled, bool lit);
+    /// The button that stands out as the next thing to do.
+    static ButtonLook highlighted();
+};
+
+/// One of the game's buttons: a rounded plate with its caption.
+void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, const ButtonLook& look,
+                float scale);
 
 class OverlayView {
 public:

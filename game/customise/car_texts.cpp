@@ -8,7 +8,7 @@ namespace tarmac {
 
 template <std::size_t Row>
 void CarText<Row>::letter() {
-    SceneText* lettering = object().get<SceneText>();
+    SceneText* lettering = object().template get<SceneText>();
     if (!lettering) throw FaultyBinding("no scene text on the lettering's own object");
     lettering->setText(kCarTexts[Row].text(crossState(host())));
 }

@@ -35,12 +35,6 @@ void LightSets<Row>::start() {
 }
 
 template <std::size_t Row>
-void LightSets<Row>::update() requires kGarageRule {
-    // In the garage no set shows until one is chosen, though the start showed set 1.
-    if (CurrentScene == 0 && kLightLineUps[Row].own(crossState(host())) == 0) showSet(0);
-}
-
-template <std::size_t Row>
 void LightSets<Row>::select(int set) {
     writeAll(kLightLineUps[Row], crossState(host()), set);
     showSet(set);

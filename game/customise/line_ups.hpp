@@ -64,7 +64,11 @@ public:
     std::array<std::array<Handle<SceneObject>, kLightSets>, kCars> C;
 
     void start() override;
-    void update() requires kGarageRule;
+    // Defined here: clang 14 matches no out-of-line definition to a member constrained by a class member.
+    void update() requires kGarageRule {
+        // In the garage no set shows until one is chosen, though the start showed set 1.
+        if (CurrentScene == 0 && kLightLineUps[Row].own(crossState(host())) == 0) showSet(0);
+    }
     /// `SelectColor<K>`.
     void select(int set);
 

@@ -27,7 +27,7 @@ class PoliceLight final : public Behaviour, public PhaseClock {
 public:
     static constexpr float kLitIntensity = 50;
 
-    void awake() override { light_ = object().get<Light>(); }
+    void awake() override { light_ = object().template get<Light>(); }
     void start() override { begin(host()); }
     void update() {
         tick(host());

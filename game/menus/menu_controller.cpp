@@ -64,14 +64,17 @@ void MenuController::start() {
 
     if (state.RunnerController.CarSelect == 0 || state.DravoController.CarSelect == 0)
         state.RunnerController.CarSelect = 1;
-    // Every number is tested: when the records disagree, several cars stand in the garage at once.
-    for (int n = 1; n <= kCars; ++n) {
+    // One car stands in the garage: the last one chosen. The three records may name different cars (each
+    // set keeps its own), and showing all of them would stack cars and their names on one spot.
+    int shown = state.MenuController.LastCarChoice;
+    for (int n = 1; n <= kCars && shown == 0; ++n) {
         const CarRecords& r = recordsOf(n);
         bool chosen = (r.runner && state.RunnerController.CarSelect == n) ||
                       (r.dravo && state.DravoController.CarSelect == n) ||
                       (r.city && state.CityController.CarSelect == n);
-        if (chosen) showCar(n);
+        if (chosen) shown = n;
     }
+    showCar(shown);
 }
 
 void MenuController::carSelect(int n) {
@@ -82,6 +85,7 @@ void MenuController::carSelect(int n) {
     if (r.runner) state.RunnerController.CarSelect = n;
     if (r.dravo) state.DravoController.CarSelect = n;
     if (r.city) state.CityController.CarSelect = n;
+    state.MenuController.LastCarChoice = n;
     NextSound->play();
 }
 

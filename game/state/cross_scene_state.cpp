@@ -18,6 +18,7 @@ std::vector<CrossSceneState::NamedField> CrossSceneState::table() {
         {"CityController.ShadowSelect", &CityController.ShadowSelect},
         {"RaceController.CarSelect", &RaceController.CarSelect},
         {"RaceController.ShadowSelect", &RaceController.ShadowSelect},
+        {"MenuController.LastCarChoice", &MenuController.LastCarChoice},
         {"Map2PositionControl.PositionControl", &Map2PositionControl.PositionControl},
         {"MapPositionControl.PositionControl", &MapPositionControl.PositionControl},
         {"MapController.IsCity1", &MapController.IsCity1},

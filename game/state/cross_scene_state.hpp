@@ -39,6 +39,12 @@ struct CrossSceneState final : LaunchState {
         int ShadowSelect = 0;
     } RaceController;
 
+    // The garage's own memory of the player's last car choice, 0 before the first one: the garage shows that
+    // one car, whatever the per-set records above say.
+    struct {
+        int LastCarChoice = 0;
+    } MenuController;
+
     // Map and spawn choices of the city-and-career set.
     struct PositionRecord {
         int PositionControl = 0;

@@ -87,6 +87,24 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     EXPECT_FLOAT_EQ(engine->deltaTime(), 0);
 }
 
+TEST_F(EngineTest, OneFrameRunsAtMostASecondOfFixedSteps) {
+    spawn("A", {"Probe"});
+    auto count = [](const std::vector<std::string>& lines) {
+        return std::count(lines.begin(), lines.end(), "A.fixed");
+    };
+    frames(1, 1.0);  // the longest frame a run may ask for gets every step it owes
+    EXPECT_EQ(count(fresh()), Engine::kMaxFixedStepsPerFrame);
+    // A runaway time scale or a stalled frame: the time past the cap is dropped, not owed.
+    engine->setTimeScale(1e30f);
+    frames(1, 1.0);
+    EXPECT_EQ(count(fresh()), Engine::kMaxFixedStepsPerFrame);
+    engine->setTimeScale(1);
+    frames(1, 1e300);
+    EXPECT_EQ(count(fresh()), Engine::kMaxFixedStepsPerFrame);
+    frames(1, 0.02);
+    EXPECT_EQ(count(fresh()), 1);
+}
+
 TEST_F(EngineTest, RoutinesWaitFramesAndScaledSeconds) {
     spawn("W", {"Waiter"});
     frames(1);

@@ -101,7 +101,7 @@ TEST_F(SceneViewTest, TheChaseViewFollowsTheLiveCarFromBehind) {
     EXPECT_LT(before.x, 30 - 7) << "the view eases after the car instead of jumping";
     for (int i = 0; i < 300; ++i)
         rig.update(read(), 1.0f / 60);
-    EXPECT_NEAR(rig.update(read(), 1.0f / 60).position.x, 23, 0.05);
+    EXPECT_NEAR(rig.update(read(), 1.0f / 60).position.x, 30 - ChaseParams{}.distance, 0.05);
 }
 
 TEST_F(SceneViewTest, ACameraCarriedByTheCarOrTheScenesOwnCameraIsUsed) {
@@ -116,7 +116,13 @@ TEST_F(SceneViewTest, ACameraCarriedByTheCarOrTheScenesOwnCameraIsUsed) {
     SceneObject& car = scene.add("Car", {0, 0, 0});
     scene.part<CarRig>(car);
     SceneObject& seat = scene.add("C1Cam", {0, 1.2f, 0.3f}, {}, &car);
-    scene.part<Camera>(seat);
+    scene.part<Camera>(seat).fieldOfView = 55;
+    // While the car is driven the chase view stands in for the camera it carries, at its field of view.
+    pose = rig.update(read(), 0.02f);
+    EXPECT_LT(pose.position.z, -5);
+    EXPECT_FLOAT_EQ(pose.fieldOfView, 55);
+    // With the driver out, the camera the car carries (the walker's) is the view.
+    car.get<CarRig>()->canBeControlled = false;
     pose = rig.update(read(), 0.02f);
     EXPECT_NEAR(pose.position.y, 1.2f, 1e-5);
 

@@ -51,7 +51,40 @@ TEST(SoundRoles, EveryClipIsShortAudibleAndWithinRange) {
     // The horn loops while it is held, so its end runs into its start without a jump.
     std::vector<float> horn = synthesize(SoundRole::Horn, 44100);
     EXPECT_LT(std::fabs(horn.back() - horn.front()), 0.1f);
-    EXPECT_LT(engineHumPitch(0), engineHumPitch(20));
+}
+
+TEST(CarSounds, TheEngineRunsWhileDrivenAndTheTyresSquealOnlyInAFastSlide) {
+    auto car = [](float speed, float slip) {
+        CarReadout c;
+        c.present = true;
+        c.speed = speed;
+        c.rpm = 3000;
+        c.throttle = 1;
+        for (WheelReadout& w : c.wheels) {
+            w.onGround = true;
+            w.slip = slip;
+        }
+        return c;
+    };
+    struct Case {
+        const char* what;
+        CarReadout car;
+        bool driving;
+        bool engine, squeal;
+    } cases[] = {
+        {"no car", CarReadout{}, true, false, false},
+        {"driving on grip", car(20, 0.05f), true, true, false},
+        {"driving in a slide", car(20, -0.6f), true, true, true},
+        {"a slide at walking pace", car(1, 0.6f), true, true, false},
+        {"the driver out, the car sliding on", car(20, 0.6f), false, false, true},
+    };
+    for (const Case& c : cases) {
+        CarSound s = carSound(c.car, c.driving);
+        EXPECT_EQ(s.engineOn, c.engine) << c.what;
+        EXPECT_EQ(s.squeal > 0, c.squeal) << c.what;
+    }
+    EXPECT_LT(engineNotePitch(900), engineNotePitch(6000));
+    EXPECT_TRUE(std::isfinite(engineNotePitch(NAN)));
 }
 
 }  // namespace
@@ -99,10 +132,13 @@ TEST(AudioMix, ClipsPlayOnceLoopsGoOnAndPauseAndVolumeSilence) {
     audio.stop(2);
     EXPECT_EQ(peak(mixed(audio, 1024)), 0);
 
-    audio.setEngine(true, 10);
+    audio.setCar({true, 3000, 0.5f, 0});
     EXPECT_GT(peak(mixed(audio, 4410)), 0.05f) << "the hum sounds while a car is driven";
-    audio.setEngine(false, 0);
-    EXPECT_EQ(peak(mixed(audio, 1024)), 0);
+    audio.setCar({});
+    mixed(audio, 4410);
+    EXPECT_EQ(peak(mixed(audio, 1024)), 0) << "the engine fades out, without a click, and is silent";
+    audio.setCar({false, 0, 0, 1});
+    EXPECT_GT(peak(mixed(audio, 4410)), 0.05f) << "sliding tyres squeal";
 }
 
 }  // namespace

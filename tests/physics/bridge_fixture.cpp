@@ -16,8 +16,8 @@ public:
 };
 
 /// Open-world build indexes of the fixture scenes.
-constexpr std::array<std::string_view, 9> kScenes = {"empty",  "flat", "gate", "crash", "walls",
-                                                     "bodies", "bad",  "race", "steady"};
+constexpr std::array<std::string_view, 10> kScenes = {"empty",  "flat", "gate", "crash",  "walls",
+                                                      "bodies", "bad",  "race", "steady", "bounds"};
 }  // namespace
 
 PhysicsGame::PhysicsGame(const ClassRegistry& registry) {

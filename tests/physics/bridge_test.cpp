@@ -2,6 +2,8 @@
 // contacts reach the behaviours of both objects.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "bridge_fixture.hpp"
 #include "host/physics_parts.hpp"
@@ -136,6 +138,123 @@ TEST_F(BridgeTest, ACrashIntoAStaticBoxFiresOneCollision) {
     // It pushes against the wall and never passes it.
     EXPECT_LT(game->object("Car").position().z, 24.5f - 2.1f + 0.2f);
     EXPECT_THAT(game->fresh(), ElementsAre("Car.hit Wall", "Wall.hit Car"));
+}
+
+TEST_F(BridgeTest, TelemetryFollowsTheCarAndCountsEachHardHitOnce) {
+    game->load("crash");
+    game->frames(50);
+    const VehicleTelemetry* t = game->bridge->telemetry(game->rig());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->impactCount, 0u) << "settling on the wheels is no collision";
+    for (const WheelTelemetry& w : t->wheels) {
+        EXPECT_TRUE(w.onGround);
+        EXPECT_NEAR(w.contact.y, 0, 0.05f);
+    }
+
+    game->drive({1, 0, 0, false}, 60);
+    EXPECT_NEAR(t->speed * 3.6f, game->rig().speedKmh(), 0.01f);
+    EXPECT_EQ(t->throttle, 1);
+    EXPECT_EQ(t->gear, 1);
+    EXPECT_EQ(t->wheels[RearRight].slip, *game->bridge->vehicleOf(game->rig())->rearRightSlip());
+
+    // Into the wall at speed, then held against it: one hard hit, at the wall's face.
+    game->drive(kFullThrottle, 240);
+    EXPECT_EQ(t->impactCount, 1u);
+    EXPECT_GT(t->impactImpulse, 2000);
+    EXPECT_NEAR(t->impactPoint.z, 24.5f, 0.3f);
+}
+
+// A body whose state is not a number, from the simulation or from the rules, is put back at its last finite
+// pose with one host error, and nothing downstream ever sees the bad value.
+TEST_F(BridgeTest, ANonFiniteStateGoesBackToTheLastFinitePoseWithOneError) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Finite, so the world takes it, but the next step overflows it into infinities.
+    const float huge = std::numeric_limits<float>::max();
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsGame&)> spoil;
+        /// A body gone bad is put back at rest; a bad placement is refused and the car drives on.
+        bool stops;
+    };
+    const Case cases[] = {
+        {"the car flung at the largest float",
+         [&](PhysicsGame& g) {
+             g.bridge->world().setLinearVelocity(g.bridge->vehicleOf(g.rig())->body(), {huge, 0, huge});
+         },
+         true},
+        {"the car placed by the rules",
+         [&](PhysicsGame& g) {
+             g.object("Car").setPosition({0, nan, 1});
+         },
+         false},
+    };
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->load("flat");
+        game->drive(kFullThrottle, 60);
+        Vec3 before = game->object("Car").position();
+        std::size_t errors = game->engine->hostErrors().size();
+        c.spoil(*game);
+        game->drive(kFullThrottle, 1);
+        Vec3 after = game->object("Car").position();
+        ASSERT_TRUE(finite(after));
+        EXPECT_LT(length(after - before), 1.0f);
+        ASSERT_EQ(game->engine->hostErrors().size(), errors + 1);
+        EXPECT_THAT(game->engine->hostErrors().back(), ::testing::HasSubstr("object 'Car'"));
+        EXPECT_THAT(game->engine->hostErrors().back(), ::testing::HasSubstr("last finite pose"));
+
+        game->frames(100);
+        EXPECT_EQ(game->engine->hostErrors().size(), errors + 1) << "one error, not one per frame";
+        const VehicleTelemetry& t = *game->bridge->telemetry(game->rig());
+        EXPECT_TRUE(std::isfinite(t.speed) && std::isfinite(t.rpm));
+        for (const WheelTelemetry& w : t.wheels)
+            EXPECT_TRUE(finite(w.contact) && std::isfinite(w.slip));
+        EXPECT_TRUE(finite(game->object("Car").position()));
+        EXPECT_TRUE(finite(game->bridge->vehicleOf(game->rig())->wheelTransform(RearLeft).position));
+        if (c.stops) {
+            EXPECT_LT(std::fabs(game->rig().speedKmh()), 1.0f) << "and it comes to rest";
+        }
+    }
+}
+
+// The map's edges: a car driven off the end of the road, or across the field and over its side, is put back
+// on the road where it last drove, facing along it, and is at rest within a second.
+TEST_F(BridgeTest, ACarThatLeavesTheMapIsPutBackOnTheRoadAtRest) {
+    struct Case {
+        const char* what;
+        DrivingInput input;
+    };
+    const Case cases[] = {
+        {"off the end of the road", kFullThrottle},
+        {"across the field and over its side", {1, 0, 0.4f, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->load("bounds");
+        game->frames(20);
+        game->drive(kFullThrottle, 100);
+        // Until the car jumps back: it never goes far past the map's sides or floor.
+        Vec3 last = game->object("Car").position();
+        int frames = 0;
+        for (; frames < 1500; ++frames) {
+            game->drive(c.input, 1);
+            Vec3 now = game->object("Car").position();
+            ASSERT_GT(now.y, -11.0f);
+            ASSERT_LT(std::fabs(now.x), 31.0f);
+            if (length(now - last) > 3) break;
+            last = now;
+        }
+        ASSERT_LT(frames, 1500) << "never put back";
+        game->frames(50);
+        SceneObject& car = game->object("Car");
+        Vec3 at = car.position();
+        EXPECT_LT(std::fabs(at.x), 5.0f) << "on the road";
+        EXPECT_NEAR(at.y, 0.9f, 0.2f);
+        EXPECT_GT(std::fabs(car.rotation().rotate({0, 0, 1}).z), 0.99f) << "facing along the road";
+        EXPECT_LT(std::fabs(game->rig().speedKmh()), 0.5f) << "at rest within a second";
+        EXPECT_TRUE(game->engine->hostErrors().empty());
+    }
 }
 
 TEST_F(BridgeTest, RayCastHitsTheFirstSolidOnTheMaskedLayers) {
@@ -343,10 +462,10 @@ TEST_F(BridgeTest, TuningOperationsActOnTheSelectedRig) {
     EXPECT_TRUE(sameRow(parked.tuning(), handlingTuning(HandlingPreset::Simulator)));
 
     HandlingTuning custom = handlingTuning(HandlingPreset::Custom);
-    custom.engineForce = 12000;
+    custom.peakTorque = 400;
     ASSERT_TRUE(game->bridge->tuneCustom(custom));
     game->frames(1);
-    EXPECT_EQ(rig.tuning().engineForce, 12000);
+    EXPECT_EQ(rig.tuning().peakTorque, 400);
 
     game->engine->setHandlingPreset(::tarmac::HandlingPreset::Drift);
     ASSERT_TRUE(game->bridge->resetTuning());

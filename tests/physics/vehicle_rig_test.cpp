@@ -130,6 +130,42 @@ TEST_F(VehicleRigTest, IgnoresInputWhileItCannotBeControlled) {
     EXPECT_EQ(rig->input().throttle, 1);
 }
 
+// Nobody at the wheel: a car with no pedal pressed, or one its driver has left, stays where it stopped, on
+// the flat and across or up a 10% slope.
+TEST(ParkedCar, HoldsOnItsParkingBrake) {
+    struct Case {
+        const char* what;
+        float slope;
+        float headingDegrees;
+        bool driverLeft;
+    };
+    const Case cases[] = {
+        {"flat, no input", 0, 0, false},
+        {"10% facing uphill, no input", 0.1f, 0, false},
+        {"10% facing downhill, driver left", 0.1f, 180, true},
+        {"10% across the slope, no input", 0.1f, 90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld world;
+        // The ground rises along +z by `slope` metres per metre.
+        BodyDesc ground = groundDesc();
+        ground.shape = Plane{normalized({0, 1, -c.slope}), 0};
+        world.createBody(ground);
+        VehicleDesc d;
+        d.position = {0, 1, 0};
+        d.rotation = Quat::axisAngle({1, 0, 0}, -std::atan(c.slope) * kRadToDeg) *
+                     Quat::euler({0, c.headingDegrees, 0});
+        VehicleRig rig(world, d);
+        rig.setCanBeControlled(!c.driverLeft);
+        stepFor(world, 2);
+        Vec3 settled = rig.transform().position;
+        stepFor(world, 10);
+        EXPECT_LT(length(rig.transform().position - settled), 0.02f);
+        EXPECT_LT(std::fabs(rig.speedKmh()), 0.1f);
+    }
+}
+
 TEST_F(VehicleRigTest, DriftPresetSlidesInAHandbrakeTurnWhereSimulatorGrips) {
     auto handbrakeTurn = [&](HandlingPreset preset) {
         spawn(preset);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac {
 namespace {
@@ -216,6 +218,10 @@ struct RuntimeErrorCase {
 
 class RuntimeError : public RunnerTest, public testing::WithParamInterface<RuntimeErrorCase> {};
 
+void PrintTo(const RuntimeErrorCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.commands);
+}
+
 TEST_P(RuntimeError, IsAFailureWithItsLineAndNotACrash) {
     Outcome o =
         play(std::string("launch\nload open-world 0\n") + GetParam().commands + "\nexpect store count 0\n");
@@ -244,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RuntimeErrorCase{"frames 1\nexpect no-trace log \"gadget start\"",
                                      "the trace holds \"log gadget start\"", 4},
                     RuntimeErrorCase{"expect sound Beep played", "the trace holds no \"sound play Beep\""},
-                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4}));
+                    RuntimeErrorCase{"timescale 0\nseconds 1", "the time scale is 0", 4},
+                    RuntimeErrorCase{"frames 2147483647", "that is more than 10 million frames"},
+                    RuntimeErrorCase{"real-seconds 1e300", "that is more than 10 million frames"}),
+    [](const auto& p) { return test::paramName(p.param.commands); });
 
 TEST_F(RunnerTest, TraceEntriesMustComeInOrder) {
     const char* setup =

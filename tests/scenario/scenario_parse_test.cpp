@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scenario/scenario.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac {
 namespace {
@@ -33,6 +36,10 @@ struct ValidCase {
 };
 
 class ValidLine : public testing::TestWithParam<ValidCase> {};
+
+void PrintTo(const ValidCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.line);
+}
 
 TEST_P(ValidLine, ParsesIntoItsCommand) {
     const ValidCase& c = GetParam();
@@ -123,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"expect drifting Car 1", V::Expect, {"Car"}, S::Drifting, "true"},
         ValidCase{"expect no-trace load city-career 3", V::Expect, {"load"}, S::NoTrace, "city-career 3"},
         ValidCase{"print field Car Spinner Axis", V::Print, {"Car", "Spinner", "Axis"}, S::Field},
-        ValidCase{"print dump", V::Print, {}, S::Dump}));
+        ValidCase{"print dump", V::Print, {}, S::Dump}),
+    [](const auto& p) { return test::paramName(p.param.line); });
 
 struct ErrorCase {
     const char* text;
@@ -132,6 +140,10 @@ struct ErrorCase {
 };
 
 class InvalidScenario : public testing::TestWithParam<ErrorCase> {};
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.text);
+}
 
 TEST_P(InvalidScenario, GivesTheLineAndTheReason) {
     const ErrorCase& c = GetParam();
@@ -174,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch\ntype Input x\"y\"\n", 2, "quote inside a word"},
         ErrorCase{"launch\ntype Input \"x\"y\n", 2, "followed by a space"},
         ErrorCase{"launch seed=-1\n", 1, "seed= takes"}, ErrorCase{"launch delta=0\n", 1, "delta= takes"},
+        ErrorCase{"launch delta=1e300\n", 1, "delta= takes seconds in (0, 1], not '1e300'"},
+        ErrorCase{"launch delta=1.0001\n", 1, "delta= takes seconds in (0, 1]"},
         ErrorCase{"launch seed=1 seed=2\n", 1, "given twice"},
         ErrorCase{"launch physics=no\n", 1, "physics= takes on or off"},
         ErrorCase{"launch\nexpect color Lamp 1 1 1 %1\n", 2, "is not a number"},
@@ -193,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch\nframes 1\nexpect trace\n# nothing\n", 3, "needs indented entries"},
         ErrorCase{"launch\nexpect trace\n  noise x\n", 3, "trace kind"},
         ErrorCase{"launch\nexpect trace\n  log\n", 3, "a value is missing"},
-        ErrorCase{"launch\nexpect trace x\n  log a\n", 2, "too many arguments"}));
+        ErrorCase{"launch\nexpect trace x\n  log a\n", 2, "too many arguments"}),
+    // Several cases share a reason, so the case's place in the table tells them apart.
+    [](const auto& p) { return test::paramName(p.param.message) + "_" + std::to_string(p.index); });
 
 TEST(ScenarioParse, TraceBlockCollectsIndentedEntriesUntilTheNextCommand) {
     Scenario s = parseOk(

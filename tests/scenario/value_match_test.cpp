@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/support/param_name.hpp"
+
 namespace tarmac {
 namespace {
 
@@ -14,6 +18,10 @@ struct MatchCase {
 };
 
 class ValueMatch : public testing::TestWithParam<MatchCase> {};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.expected) << " against " << testing::PrintToString(c.actual);
+}
 
 TEST_P(ValueMatch, ComparesAsItsKindSays) {
     const MatchCase& c = GetParam();
@@ -50,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{">= 30", C::Ordered, 0, "30", true}, MatchCase{"< 0.5", C::Ordered, 0, "-3", true},
         MatchCase{"<= 0.5", C::Ordered, 0, "0.6", false}, MatchCase{"= 0", C::Ordered, 0.5, "-0.4", true},
         MatchCase{"= 0", C::Ordered, 0.5, "0.6", false}, MatchCase{"> 1", C::Ordered, 0, "nan", false},
-        MatchCase{"> 1", C::Ordered, 0, "fast", false}));
+        MatchCase{"> 1", C::Ordered, 0, "fast", false}),
+    [](const auto& p) {
+        const MatchCase& c = p.param;
+        return test::paramName(std::string(c.expected) + " vs " + c.actual +
+                               (c.matches ? " matches" : " differs"));
+    });
 
 TEST(ValueText, FloatsAndQuotes) {
     EXPECT_EQ(formatFloat(0.1f), "0.1");

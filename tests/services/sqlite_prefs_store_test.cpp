@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +13,13 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "fault_vfs.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "small_disk.hpp"
 #include "tests/support/heap_counter.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace tarmac {
 namespace {
@@ -114,10 +115,10 @@ TEST_F(PrefsStoreFile, EachWriteIsInTheFileAtOnce) {
     EXPECT_EQ(valueInFile(path, "gamecounter"), 2);
 }
 
-TEST_F(PrefsStoreFile, OnlyCheckpointMovesWritesIntoTheMainFile) {
+TEST_F(PrefsStoreFile, WritesStayInTheWalUntilACheckpoint) {
     auto store = open();
-    // More frames than SQLite's automatic checkpoint would let pile up (1000 pages).
-    constexpr int kWrites = 1100;
+    // Fewer frames than the store's own checkpoint waits for: no write pays for one.
+    constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames / 4;
     for (int i = 1; i <= kWrites; ++i)
         store->setInt("TotalDistance", i);
     const std::string copy = dir.file("main-file-only.sqlite3");
@@ -125,10 +126,29 @@ TEST_F(PrefsStoreFile, OnlyCheckpointMovesWritesIntoTheMainFile) {
     fs::copy_file(path, copy);
     EXPECT_EQ(valueInFile(copy, "TotalDistance"), std::nullopt);
 
+    // A scene load's checkpoint also leaves the WAL empty.
     store->checkpoint();
+    EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
     fs::remove(copy);
     fs::copy_file(path, copy);
     EXPECT_EQ(valueInFile(copy, "TotalDistance"), kWrites);
+}
+
+TEST_F(PrefsStoreFile, WalStaysBoundedThroughALongSceneWithoutALoad) {
+    auto store = open();
+    // Each write adds about two frames: this is many times the size at which the store checkpoints.
+    constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames * 10;
+    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends within it.
+    for (int i = 1; i <= kWrites; ++i) {
+        store->setInt("TotalDistance", i);
+        store->waitForCheckpoint();
+    }
+    // The next write starts the checkpointed WAL over and cuts it back.
+    store->setInt("TotalDistance", 0);
+    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), SqlitePrefsStore::kWalLimitBytes);
+    EXPECT_TRUE(diagnostics.lines.empty());
+    store.reset();
+    EXPECT_EQ(open()->getInt("TotalDistance"), 0);
 }
 
 TEST_F(PrefsStoreFile, InMemoryStoreTouchesNoFile) {
@@ -225,6 +245,16 @@ void indexOutOfStep(const std::string& path) {
 
 const InvalidFile kInvalidFiles[] = {
     {"random bytes", randomBytes},
+    {"one byte", [](const std::string& path) { writeBytes(path, "x"); }},
+    {"a shorter header than a store has",
+     [](const std::string& path) { writeBytes(path, "SQLite format 3"); }},
+    {"a format that cannot be written",
+     [](const std::string& path) {
+         runSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         std::string bytes = readBytes(path);
+         bytes[18] = '\xba';
+         writeBytes(path, bytes);
+     }},
     {"damaged table", [](const std::string& path) { damagedStore(path, "table"); }},
     {"damaged key index", [](const std::string& path) { damagedStore(path, "index"); }},
     {"key index out of step", indexOutOfStep},
@@ -340,8 +370,13 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
     const std::string path = dir.file("prefs.sqlite3");
     const std::time_t when = 1700000000;
     const std::string first = SqlitePrefsStore::asidePath(path, when);
-    EXPECT_TRUE(std::regex_match(first, std::regex(".*/prefs\\.sqlite3\\.corrupt-[0-9]{8}-[0-9]{6}")))
-        << first;
+    // The file's own name, then the local date and time: prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS.
+    const std::string prefix = path + ".corrupt-";
+    ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+    const std::string stamp = first.substr(prefix.size());
+    ASSERT_EQ(stamp.size(), 15u) << first;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        EXPECT_TRUE(i == 8 ? stamp[i] == '-' : std::isdigit(static_cast<unsigned char>(stamp[i]))) << first;
     writeBytes(first, "x");
     EXPECT_EQ(SqlitePrefsStore::asidePath(path, when), first + "-2");
     writeBytes(first + "-2", "x");
@@ -431,6 +466,93 @@ TEST_F(PrefsStoreFaults, FailedWritesAreRetriedWithTheNextWrite) {
     EXPECT_EQ(store->getInt("a"), 3);
     EXPECT_EQ(store->getInt("b"), 4);
     EXPECT_EQ(store->getInt("c"), 4);
+}
+
+/// Opens the store at `path` while `block` keeps it from opening for a passing cause, writes, lifts the block
+/// with `unblock` and writes again: the second write opens the file, keeps the progress it held and saves
+/// this launch's values.
+void expectOpenRetriedAtTheNextWrite(const std::string& path, const std::function<void()>& block,
+                                     const std::function<void()>& unblock, const std::string& cause) {
+    RecordingDiagnostics diagnostics;
+    {
+        auto store = SqlitePrefsStore::open(path, diagnostics);
+        store->setInt("Coins", 500);
+        store->setInt("points", 7);
+    }
+    block();
+    {
+        auto store = SqlitePrefsStore::open(path, diagnostics);
+        EXPECT_FALSE(store->persistent());
+        ASSERT_EQ(diagnostics.lines.size(), 1u);
+        EXPECT_NE(diagnostics.lines[0].text.find(path), std::string::npos) << diagnostics.lines[0].text;
+        EXPECT_NE(diagnostics.lines[0].text.find(cause), std::string::npos) << diagnostics.lines[0].text;
+        store->setInt("points", 8);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(diagnostics.lines.size(), 1u) << diagnostics.lines.back().text;
+
+        unblock();
+        store->setInt("gamecounter", 1);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_EQ(store->unsavedCount(), 0u);
+        EXPECT_EQ(store->getInt("Coins"), 500);
+        EXPECT_EQ(store->getInt("points"), 8);
+        ASSERT_EQ(diagnostics.lines.size(), 2u);
+        EXPECT_EQ(diagnostics.lines[1].severity, DiagnosticSeverity::Warning);
+        EXPECT_NE(diagnostics.lines[1].text.find("works again"), std::string::npos)
+            << diagnostics.lines[1].text;
+    }
+    auto store = SqlitePrefsStore::open(path, diagnostics);
+    EXPECT_EQ(store->getInt("Coins"), 500);
+    EXPECT_EQ(store->getInt("points"), 8);
+    EXPECT_EQ(store->getInt("gamecounter"), 1);
+    EXPECT_EQ(diagnostics.lines.size(), 2u);
+    EXPECT_TRUE(asideFiles(fs::path(path).parent_path()).empty());
+}
+
+TEST_F(PrefsStoreFile, StoreLockedByAnotherProgramAtLaunchIsOpenedAtTheNextWrite) {
+    sqlite3* other = nullptr;
+    expectOpenRetriedAtTheNextWrite(
+        path,
+        [&] {
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(
+                    other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value",
+                    nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        },
+        [&] { sqlite3_close(other); }, "another program holds it");
+}
+
+TEST(PrefsStoreFullDisk, StoreOnAFullDiskAtLaunchLosesNothingOnceSpaceReturns) {
+    test::SmallDisk disk;
+    if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+    expectOpenRetriedAtTheNextWrite(
+        disk.file("prefs.sqlite3"), [&] { disk.fill(); }, [&] { disk.freeUp(); }, "the disk is full");
+}
+
+TEST(PrefsStoreFullDisk, WritesOnAFullDiskSayTheDiskIsFull) {
+    test::SmallDisk disk;
+    if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+    RecordingDiagnostics diagnostics;
+    const std::string path = disk.file("prefs.sqlite3");
+    {
+        auto store = SqlitePrefsStore::open(path, diagnostics);
+        store->setInt("Coins", 500);
+        disk.fill();
+        // Enough new pages to need room that is not there.
+        for (int i = 0; i < 200; ++i)
+            store->setInt("key" + std::to_string(i), i);
+        ASSERT_FALSE(diagnostics.lines.empty());
+        EXPECT_NE(diagnostics.lines[0].text.find("the disk is full"), std::string::npos)
+            << diagnostics.lines[0].text;
+        disk.freeUp();
+        store->setInt("Coins", 650);
+        EXPECT_EQ(store->unsavedCount(), 0u);
+    }
+    auto store = SqlitePrefsStore::open(path, diagnostics);
+    EXPECT_EQ(store->getInt("Coins"), 650);
+    EXPECT_EQ(store->getInt("key199"), 199);
 }
 
 /// Sets or clears environment variables for one test and puts them back afterwards.

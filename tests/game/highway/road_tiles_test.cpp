@@ -6,6 +6,7 @@
 
 #include "game/highway/road_tiles.hpp"
 #include "tests/game/highway/highway_engine.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -33,7 +34,8 @@ TEST_P(FiveTiles, LieEndToEndFromTheOriginAtTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, FiveTiles,
-                         testing::Values("road-easy.json", "road-medium.json", "road-hard.json"));
+                         testing::Values("road-easy.json", "road-medium.json", "road-hard.json"),
+                         [](const auto& p) { return paramName(p.param); });
 
 /// The obstacles of a tile: its children after the template's own, with the slot each stands on.
 std::vector<std::pair<std::string, int>> obstacles(const SceneObject& tile, std::size_t own) {

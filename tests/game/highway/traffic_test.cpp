@@ -1,10 +1,12 @@
 // Traffic: the two blocks at the start, the slot-group draws, the shared flag and the movers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "game/highway/traffic.hpp"
 #include "tests/game/highway/highway_engine.hpp"
+#include "tests/support/param_name.hpp"
 
 namespace tarmac::test {
 namespace {
@@ -29,6 +31,10 @@ const TrafficCase kMedium{
     "scenes/traffic-medium.json", "TrafficControlMedium", 6, 8, {{0, 2, true}, {2, 4, true}, {4, 6, true}}};
 const TrafficCase kHard{
     "scenes/traffic-hard.json", "TrafficControlHard", 3, 8, {{0, 3, true}, {4, 7, false}}};
+
+void PrintTo(const TrafficCase& c, std::ostream* out) {
+    *out << c.scene;
+}
 
 std::vector<SceneObject*> blocks(HighwayEngine& h) {
     std::vector<SceneObject*> out;
@@ -81,7 +87,8 @@ TEST_P(Blocks, EachGroupDrawsItsOwnSlotsTurnedOrNot) {
         EXPECT_EQ(seen[g].size(), static_cast<std::size_t>(d.groups[g].last - d.groups[g].first));
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, Blocks, testing::Values(kEasy, kMedium, kHard));
+INSTANTIATE_TEST_SUITE_P(Difficulties, Blocks, testing::Values(kEasy, kMedium, kHard),
+                         [](const auto& p) { return paramName(p.param.blockClass); });
 
 class Flag : public testing::Test {
 protected:

@@ -1,0 +1,155 @@
+// The chase view behind a driven car and the showroom's orbit: springs that lag and settle, a view that
+// stays in front of walls, and never a non-finite number whatever the car or the clock does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "frontend/camera/chase_camera.hpp"
+#include "frontend/camera/orbit_camera.hpp"
+#include "frontend/camera/spring.hpp"
+
+namespace tarmac::frontend {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+
+Pose carAt(Vec3 position, float heading) {
+    return {position, Quat::euler({0, heading, 0})};
+}
+
+float headingOf(const CameraPose& p) {
+    Vec3 f = p.rotation.rotate({0, 0, 1});
+    return std::atan2(f.x, f.z) * kRadToDeg;
+}
+
+TEST(ChaseCamera, TrailsTheCarAndSettlesBehindIt) {
+    ChaseCamera chase;
+    const ChaseParams& p = chase.params();
+    CameraPose pose = chase.update(carAt({0, 0, 0}, 0), kFrame, {});
+    EXPECT_NEAR(pose.position.z, -p.distance, 1e-4f) << "a new car starts with the view at rest behind it";
+    // The car jumps ahead: the view follows on its spring rather than at once, and settles without overshoot.
+    float z = chase.update(carAt({0, 0, 10}, 0), kFrame, {}).position.z;
+    EXPECT_LT(z, 10 - p.distance - 5);
+    for (int i = 0; i < 240; ++i) {
+        float next = chase.update(carAt({0, 0, 10}, 0), kFrame, {}).position.z;
+        EXPECT_GE(next, z - 1e-4f);
+        EXPECT_LE(next, 10 - p.distance + 1e-3f);
+        z = next;
+    }
+    EXPECT_NEAR(z, 10 - p.distance, 0.01f);
+}
+
+TEST(ChaseCamera, LagsIntoATurnLooksIntoItAndWidensWithSpeed) {
+    ChaseCamera chase;
+    Vec3 at{};
+    float heading = 0;
+    CameraPose pose = chase.update(carAt(at, heading), kFrame, {});
+    float restFov = pose.fieldOfView;
+    // Two seconds at 30 m/s, turning right at 40 degrees a second.
+    for (int i = 0; i < 120; ++i) {
+        heading += 40 * kFrame;
+        at += Vec3{std::sin(heading * kDegToRad), 0, std::cos(heading * kDegToRad)} * (30 * kFrame);
+        pose = chase.update(carAt(at, heading), kFrame, {});
+    }
+    Vec3 fromCar = pose.position - at;
+    float viewHeading = std::atan2(-fromCar.x, -fromCar.z) * kRadToDeg;
+    EXPECT_LT(viewHeading, heading - 2) << "the view's heading trails the car's round the turn";
+    EXPECT_GT(headingOf(pose), viewHeading) << "and it aims into the turn, ahead of where it stands";
+    EXPECT_GT(pose.fieldOfView, restFov + 5);
+    // Straight on again, the view comes round behind the car.
+    for (int i = 0; i < 240; ++i)
+        pose = chase.update(carAt(at, heading), kFrame, {});
+    fromCar = pose.position - at;
+    EXPECT_NEAR(std::atan2(-fromCar.x, -fromCar.z) * kRadToDeg, heading, 0.5f);
+}
+
+TEST(ChaseCamera, StaysInFrontOfAWallBehindTheCar) {
+    ChaseCamera chase;
+    // A wall across z = -3 behind a car at the origin facing +z.
+    auto wall = [](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
+        if (direction.z >= 0) return std::nullopt;
+        float t = (-3 - origin.z) / direction.z;
+        if (t < 0 || t > length) return std::nullopt;
+        return t;
+    };
+    CameraPose pose{};
+    for (int i = 0; i < 60; ++i)
+        pose = chase.update(carAt({0, 0, 0}, 0), kFrame, wall);
+    EXPECT_GT(pose.position.z, -3 + 0.2f);
+    EXPECT_LT(pose.position.z, -1) << "but still behind the car";
+    // With the wall gone the view is back at rest at once.
+    EXPECT_NEAR(chase.update(carAt({0, 0, 0}, 0), kFrame, {}).position.z, -chase.params().distance, 1e-3f);
+}
+
+TEST(ChaseCamera, GivesOnlyFiniteViewsWhateverTheCarAndClockDo) {
+    ChaseCamera chase;
+    chase.update(carAt({1, 0, 1}, 30), kFrame, {});
+    struct Case {
+        const char* what;
+        Pose car;
+        float dt;
+    } cases[] = {
+        {"a car with a nan position", {{kNan, 0, 0}, {}}, kFrame},
+        {"a car with an infinite turn", {{0, 0, 0}, {0, INFINITY, 0, 1}}, kFrame},
+        {"a nan frame time", carAt({2, 0, 2}, 30), kNan},
+        {"a negative frame time", carAt({2, 0, 2}, 30), -1},
+        {"a stalled frame", carAt({400, 0, 400}, -120), 1000},
+        {"no time at all", carAt({400, 0, 400}, -120), 0},
+        {"a car on its nose", {{0, 0, 0}, Quat::euler({90, 0, 0})}, kFrame},
+    };
+    for (const Case& c : cases) {
+        chase.shake(c.dt);
+        EXPECT_TRUE(finite(chase.update(c.car, c.dt, {}))) << c.what;
+    }
+}
+
+TEST(ChaseCamera, AHardHitShakesTheViewBriefly) {
+    ChaseCamera chase;
+    Pose car = carAt({0, 0, 0}, 0);
+    Vec3 still{};
+    for (int i = 0; i < 30; ++i)
+        still = chase.update(car, kFrame, {}).position;
+    chase.shake(1);
+    float moved = 0;
+    for (int i = 0; i < 10; ++i)
+        moved = std::max(moved, length(chase.update(car, kFrame, {}).position - still));
+    EXPECT_GT(moved, 0.1f);
+    for (int i = 0; i < 60; ++i)
+        chase.update(car, kFrame, {});
+    EXPECT_LT(length(chase.update(car, kFrame, {}).position - still), 0.01f) << "over within a second";
+}
+
+TEST(OrbitCamera, DragsTurnAndTipItZoomKeepsItsBoundsAndLeftAloneItTurnsByItself) {
+    OrbitCamera orbit;
+    OrbitParams p;
+    CameraPose start = orbit.update(kFrame);
+    EXPECT_NEAR(length(start.position - p.centre), p.distance, 1e-3f);
+    orbit.drag(100, 0);
+    EXPECT_NEAR(orbit.heading(), p.heading + 100 * p.dragRate, 1e-3f);
+    orbit.drag(0, 10000);
+    EXPECT_LT(orbit.update(kFrame).position.y, p.centre.y + p.furthest) << "tipped no further than its top";
+    orbit.drag(kNan, 5);
+    EXPECT_TRUE(finite(orbit.update(kFrame)));
+
+    orbit.zoom(0.01f);
+    EXPECT_FLOAT_EQ(orbit.distance(), p.nearest);
+    orbit.zoom(1000);
+    EXPECT_FLOAT_EQ(orbit.distance(), p.furthest);
+    orbit.zoom(-1);
+    orbit.zoom(kNan);
+    EXPECT_FLOAT_EQ(orbit.distance(), p.furthest);
+
+    float held = orbit.heading();
+    for (int i = 0; i < 60; ++i)
+        orbit.update(kFrame);
+    EXPECT_FLOAT_EQ(orbit.heading(), held) << "it waits a moment after the last drag";
+    for (int i = 0; i < 300; ++i)
+        orbit.update(kFrame);
+    EXPECT_GT(wrapDegrees(orbit.heading() - held), 10);
+    EXPECT_NEAR(length(orbit.update(kFrame).focus - p.centre), 0, 1e-5f) << "always looking at the car";
+}
+
+}  // namespace
+}  // namespace tarmac::frontend

@@ -1,0 +1,249 @@
+// Every screen of the game laid out at every window shape, from the layout itself: the garage in each panel
+// state and every driving scene as it starts, at six window sizes from 800x480 to 2560x1080. On each, no two
+// live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
+// enters the banner strip, and every button is at least a finger wide at 720p.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/launch.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "frontend/driving_controls.hpp"
+#include "frontend/scene_view.hpp"
+#include "frontend/ui/interface_placement.hpp"
+#include "game/registry/game_registry.hpp"
+#include "host/reflect.hpp"
+
+namespace tarmac::frontend {
+namespace {
+
+struct Screen {
+    std::string name;
+    SceneSet set;
+    SceneIndex index;
+    /// Operations whose buttons are pressed in turn, each followed by a frame.
+    std::vector<const char*> presses;
+};
+
+std::vector<Screen> garageScreens() {
+    return {
+        {"Garage", SceneSet::OpenWorld, 0, {}},
+        {"GaragePaint", SceneSet::OpenWorld, 0, {"OpenBodyColorPanel"}},
+        {"GarageCustomise", SceneSet::OpenWorld, 0, {"OpenCustomizerPanel"}},
+        {"GaragePlate", SceneSet::OpenWorld, 0, {"OpenNumberPlatePanel"}},
+        {"GarageNames", SceneSet::OpenWorld, 0, {"OpenNamesPanel"}},
+        {"GarageSettings", SceneSet::OpenWorld, 0, {"OpenSettingsPanel"}},
+        {"GaragePlay", SceneSet::OpenWorld, 0, {"OpenMapsPanel"}},
+        {"GaragePlayCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenSinglePlayer"}},
+        {"GaragePlayCity2", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenSinglePlayer", "OpenCity2Panel"}},
+        {"GaragePlayCityModes",
+         SceneSet::OpenWorld,
+         0,
+         {"OpenMapsPanel", "OpenSinglePlayer", "OpenCity1Panel", "SelectCity1"}},
+        {"GaragePlayHighwayEasy", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenEasyPanel"}},
+        {"GaragePlayHighwayModes",
+         SceneSet::OpenWorld,
+         0,
+         {"OpenMapsPanel", "OpenEasyPanel", "SelectEasyM1"}},
+        {"GaragePlayOpenWorldCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenStuntCityPanel"}},
+        {"GaragePlayOpenWorldModes", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenCity1Panel", "City1M1"}},
+        {"GarageShopBody", SceneSet::OpenWorld, 0, {"OpenBodyPanel"}},
+        {"GarageShopHeadlights", SceneSet::OpenWorld, 0, {"OpenHeadLightPanel"}},
+        {"GarageShopWindows", SceneSet::OpenWorld, 0, {"OpenWindowPanel"}},
+        {"GarageShopWheels", SceneSet::OpenWorld, 0, {"OpenWheelsPanel"}},
+        {"GarageShopMaps", SceneSet::OpenWorld, 0, {"OpenMapPanel"}},
+    };
+}
+
+/// "city-career" and "04-race-4" as "CityCareer" and "Race4": words joined, leading numbers dropped.
+std::string joinedWords(std::string_view text) {
+    std::string out;
+    bool start = true;
+    for (char c : text) {
+        if (c == '-' || c == '_') {
+            start = true;
+        } else if (out.empty() && std::isdigit(static_cast<unsigned char>(c))) {
+            continue;
+        } else {
+            out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            start = false;
+        }
+    }
+    return out;
+}
+
+/// Every driving scene of the three lists, as it starts.
+std::vector<Screen> drivingScreens() {
+    SceneLists lists;
+    LoadReport report;
+    lists.load(std::filesystem::path(TARMAC_CONTENT_DIR) / "scenes.json", report);
+    std::vector<Screen> out;
+    for (SceneSet set : {SceneSet::OpenWorld, SceneSet::CityCareer, SceneSet::Highway})
+        for (std::size_t i = 1; i < lists.list(set).size(); ++i) {
+            auto index = static_cast<SceneIndex>(i);
+            std::string stem = lists.file(set, index)->stem().string();
+            out.push_back({joinedWords(sceneSetName(set)) + "_" + joinedWords(stem), set, index, {}});
+        }
+    return out;
+}
+
+struct Size {
+    float w, h;
+};
+void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.w << "x" << size.h;
+}
+constexpr Size kSizes[] = {{800, 480}, {1024, 768}, {1280, 720}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+
+/// One launch brought to a screen; kept while the tests of one screen at every size run.
+class Shown {
+public:
+    explicit Shown(const Screen& screen) : name_(screen.name) {
+        GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+        LaunchOptions options;
+        options.contentRoot = TARMAC_CONTENT_DIR;
+        options.prefsPath = ":memory:";
+        LoadReport report;
+        launch_ = Launch::create(game, options, diagnostics_, report);
+        if (!launch_) {
+            error_ = "the content does not load";
+            return;
+        }
+        Engine& engine = launch_->engine();
+        engine.loadScene(screen.set, screen.index);
+        engine.applyPendingLoad();
+        for (int i = 0; i < 3; ++i)
+            engine.frame(1.0 / 60);
+        for (const char* op : screen.presses) {
+            MenuButton* button = find(op);
+            if (!button) {
+                error_ = std::string("no live button calls ") + op;
+                return;
+            }
+            engine.press(*button);
+            engine.frame(1.0 / 60);
+        }
+        gatherScene(engine.world(), scene_);
+    }
+
+    const std::string& name() const { return name_; }
+    const std::string& error() const { return error_; }
+    const FrameScene& scene() const { return scene_; }
+
+private:
+    MenuButton* find(const char* op) {
+        gatherScene(launch_->engine().world(), scene_);
+        for (Part* p : scene_.interface)
+            if (auto* b = dynamic_cast<MenuButton*>(p);
+                b && b->interactable() && b->operation && b->operation->name == op)
+                return b;
+        return nullptr;
+    }
+
+    std::string name_, error_;
+    RecordingDiagnostics diagnostics_;
+    std::unique_ptr<Launch> launch_;
+    FrameScene scene_;
+};
+
+struct Placed {
+    std::string what;
+    ScreenRect rect;
+    bool pressable;
+};
+
+std::string describe(const Part& p) {
+    std::string out = p.object().path();
+    if (const auto* b = dynamic_cast<const MenuButton*>(&p)) out += " \"" + b->caption + "\"";
+    if (const auto* l = dynamic_cast<const TextLabel*>(&p)) out += " \"" + l->text() + "\"";
+    return out;
+}
+
+std::string at(const ScreenRect& r) {
+    std::ostringstream out;
+    out << "[" << r.x << ", " << r.y << " " << r.w << "x" << r.h << "]";
+    return out.str();
+}
+
+/// What the window shows at one size: every drawn label, button and input, and the driving buttons.
+std::vector<Placed> layOut(const FrameScene& scene, Vec2 screen) {
+    InterfacePlacement placement;
+    placement.update(scene.interface, screen);
+    std::vector<Placed> out;
+    for (const Part* p : scene.interface) {
+        const auto* label = dynamic_cast<const TextLabel*>(p);
+        if (label && label->text().empty()) continue;
+        out.push_back({describe(*p), placement.rectOf(*p), !label});
+    }
+    if (scene.car && scene.car->canBeControlled)
+        for (DriveButton b : kDriveButtons)
+            out.push_back({std::string("driving button ") + driveButtonCaption(b),
+                           place(driveButtonRect(b), screen), true});
+    return out;
+}
+
+using Case = std::tuple<std::size_t, Size>;
+
+std::vector<Screen>& allScreens() {
+    static std::vector<Screen> screens = [] {
+        std::vector<Screen> out = garageScreens();
+        for (Screen& s : drivingScreens())
+            out.push_back(std::move(s));
+        return out;
+    }();
+    return screens;
+}
+
+class LayoutCheck : public ::testing::TestWithParam<Case> {
+protected:
+    const Shown& shown() {
+        static std::unique_ptr<Shown> last;
+        const Screen& screen = allScreens()[std::get<0>(GetParam())];
+        if (!last || last->name() != screen.name) {
+            last.reset();
+            last = std::make_unique<Shown>(screen);
+        }
+        return *last;
+    }
+};
+
+TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
+    const Shown& s = shown();
+    ASSERT_EQ(s.error(), "");
+    Size size = std::get<1>(GetParam());
+    Vec2 screen{size.w, size.h};
+    float finger = kFingerSize * uiScale(screen) - 0.01f;
+    ScreenRect window{0, 0, screen.x, screen.y}, banner = bannerStrip(screen);
+    std::vector<Placed> parts = layOut(s.scene(), screen);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Placed& a = parts[i];
+        EXPECT_TRUE(inside(a.rect, window)) << a.what << " leaves the window at " << at(a.rect);
+        EXPECT_FALSE(overlaps(a.rect, banner)) << a.what << " is under the banner at " << at(a.rect);
+        EXPECT_TRUE(!a.pressable || (a.rect.w >= finger && a.rect.h >= finger))
+            << a.what << " is smaller than a finger: " << at(a.rect);
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            const Placed& b = parts[j];
+            if ((a.pressable || b.pressable) && overlaps(a.rect, b.rect))
+                ADD_FAILURE() << a.what << " " << at(a.rect) << " overlaps " << b.what << " " << at(b.rect);
+        }
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    Size size = std::get<1>(info.param);
+    return allScreens()[std::get<0>(info.param)].name + "_" + std::to_string(static_cast<int>(size.w)) + "x" +
+           std::to_string(static_cast<int>(size.h));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutCheck,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, allScreens().size()),
+                                            ::testing::ValuesIn(kSizes)),
+                         caseName);
+
+}  // namespace
+}  // namespace tarmac::frontend
