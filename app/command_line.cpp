@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/scenario/scenario.hpp"
 
@@ -17,6 +18,14 @@ bool number(const std::string& text, T& out) {
 
 std::filesystem::path defaultContentRoot() {
     if (const char* env = std::getenv("TARMAC_CONTENT"); env && *env) return env;
+    // An installed game finds its content at the same place relative to its own folder, wherever it was
+    // installed (/usr/games and /usr/share/games/tarmac); a build that was not installed reads its sources'.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = (self.parent_path() / TARMAC_INSTALLED_CONTENT).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "scenes.json", ec)) return installed;
+    }
     return TARMAC_DEFAULT_CONTENT;
 }
 

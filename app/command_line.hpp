@@ -29,7 +29,8 @@ struct CommandLine {
 /// Reads the options; on a bad one returns false with a message.
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-/// The content folder: --content, else $TARMAC_CONTENT, else the one this build was made from.
+/// The content folder: --content, else $TARMAC_CONTENT, else the installed game's (found from the running
+/// program's own place), else the one this build was made from.
 std::filesystem::path defaultContentRoot();
 
 }  // namespace tarmac

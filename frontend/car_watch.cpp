@@ -10,8 +10,8 @@ namespace {
 constexpr float kHitChange = 3.0f;
 /// Metres below the chassis box that the tyres meet the ground, on their springs.
 constexpr float kTyreDrop = 0.4f;
-/// The rig reports no gearbox, so the dial and the engine note take the gear a five-speed box would be in:
-/// the speed in km/h at which each gear's range ends, laid out as the box shifts up.
+/// Without telemetry, the dial and the engine note take the gear a five-speed box would be in: the speed in
+/// km/h at which each gear's range ends, laid out as the box shifts up.
 constexpr float kGearTops[] = {28, 52, 82, 118, 1000};
 constexpr float kIdleRpm = 900, kShiftRpm = 6200;
 
@@ -45,14 +45,30 @@ void boxGear(CarReadout& out) {
 
 }  // namespace
 
-CarReadout CarWatch::read(const FrameScene& scene, float throttle, float dt) {
+CarReadout CarWatch::read(const FrameScene& scene, float throttle, float dt,
+                          const VehicleTelemetry* telemetry) {
     CarReadout out;
     const CarRig* rig = scene.car;
     const SceneObject* car = rig ? &rig->object() : nullptr;
-    if (car != car_) moving_ = false;
+    if (car != car_) {
+        moving_ = false;
+        impacts_ = telemetry ? telemetry->impactCount : 0;
+    }
     car_ = car;
     if (!rig) return out;
     out.present = true;
+    if (telemetry) {
+        const VehicleTelemetry& t = *telemetry;
+        out.speed = t.speed;
+        out.gear = t.gear;
+        out.rpm = t.rpm;
+        out.throttle = std::fabs(t.throttle);
+        for (std::size_t w = 0; w < out.wheels.size(); ++w)
+            out.wheels[w] = {t.wheels[w].contact, t.wheels[w].onGround, t.wheels[w].slip};
+        if (t.impactCount != impacts_) out.hit = t.impactImpulse;
+        impacts_ = t.impactCount;
+        return out;
+    }
     out.speed = std::isfinite(rig->speedKmh()) ? rig->speedKmh() / 3.6f : 0.0f;
     out.throttle = throttle;
     boxGear(out);

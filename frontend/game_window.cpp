@@ -27,9 +27,8 @@ constexpr std::int64_t kMouseSource = -1;
 /// The depth range of the view in metres: the near plane as far out as a close camera allows, for depth
 /// precision on flat shapes laid a few centimetres over each other (roads on the ground).
 constexpr float kNear = 0.3f, kFar = 1000.0f;
-/// Newton-seconds: a hit on the driven car that sounds a crash and shakes the view, and one that does so
-/// at full strength.
-constexpr float kHardHit = 3000, kFullHit = 15000;
+/// Newton-seconds: a hard hit on the driven car that sounds a crash and shakes the view at full strength.
+constexpr float kFullHit = 15000;
 /// The audio voice of the crash, apart from every sound source's.
 constexpr std::uint64_t kCrashVoice = 0x637261736821ull;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -264,10 +263,16 @@ void GameWindow::pollEvents(Engine& engine) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 touches_.move(kMouseSource,
                               pixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                // The right button turns the free camera.
+                // The right button turns the free camera, or looks round on foot.
                 if (camera_.free() && (e.motion.state & SDL_BUTTON_RMASK))
                     camera_.steer({}, static_cast<float>(e.motion.xrel) * 0.2f,
                                   static_cast<float>(e.motion.yrel) * 0.2f);
+                else if (e.motion.state & SDL_BUTTON_RMASK)
+                    mouseLook_ = {mouseLook_.x + static_cast<float>(e.motion.xrel) * sx,
+                                  mouseLook_.y - static_cast<float>(e.motion.yrel) * sy};
+                break;
+            case SDL_MOUSEWHEEL:
+                if (camera_.orbiting()) camera_.orbit().zoom(std::pow(0.88f, static_cast<float>(e.wheel.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -320,10 +325,18 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         engine.setDrivingInput({});
         return;
     }
-    engine.setTouches(touches);
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
     for (const Handle<MenuButton>& pressed : interface_.presses())
         if (const MenuButton* b = pressed.get()) screens_.pressed(*b);
+    ruleTouches_.assign(touches.begin(), touches.end());
+    const Uint8* keys = io.WantCaptureKeyboard ? nullptr : SDL_GetKeyboardState(nullptr);
+    walk(keys, screen);
+    engine.setTouches(ruleTouches_);
+    if (camera_.orbiting())
+        orbitDrag_.follow(
+            touches, [this](int id) { return interface_.holds(id); }, camera_.orbit());
+    else
+        orbitDrag_.reset();
 
     const PlayerSettings& player = engine.playerSettings();
     DrivingSources s;
@@ -362,6 +375,33 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     engine.setDrivingInput(combine(s));
 }
 
+void GameWindow::walk(const Uint8* keys, Vec2 screen) {
+    bool onFoot = scene_.walker && !(scene_.car && scene_.car->canBeControlled);
+    Vec2 look = mouseLook_;
+    mouseLook_ = {};
+    if (!onFoot) {
+        thumbs_.release(ruleTouches_);
+        return;
+    }
+    WalkSources s;
+    auto key = [&](KeyAction a) { return keys && keys_.held(keys, a) ? 1.0f : 0.0f; };
+    s.move = {key(KeyAction::WalkRight) - key(KeyAction::WalkLeft),
+              key(KeyAction::WalkForward) - key(KeyAction::WalkBack)};
+    s.look = {look.x + (key(KeyAction::LookRight) - key(KeyAction::LookLeft)) * WalkingThumbs::kLookRate, look.y};
+    if (pad_) {
+        auto axis = [&](SDL_GameControllerAxis a) {
+            float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
+            return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+        };
+        // The left stick walks and the right one looks; a pad's y axes grow downwards.
+        if (s.move.x == 0 && s.move.y == 0)
+            s.move = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};
+        s.look = {s.look.x + axis(SDL_CONTROLLER_AXIS_RIGHTX) * WalkingThumbs::kLookRate,
+                  s.look.y - axis(SDL_CONTROLLER_AXIS_RIGHTY) * WalkingThumbs::kLookRate};
+    }
+    thumbs_.frame(s, screen, ruleTouches_);
+}
+
 void GameWindow::playSounds(Engine& engine) {
     // A suspended game is silent too, as a phone silences a game behind an advertisement.
     audio_->setPaused(engine.audioPaused() || engine.suspended());
@@ -396,7 +436,7 @@ void GameWindow::playSounds(Engine& engine) {
     const CarReadout& car = slides_.car();
     audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
     // A hard hit: a crash as loud as the hit, and the chase view shakes.
-    if (car.hit > kHardHit) {
+    if (car.hit > 0) {
         float strength = std::min(car.hit / kFullHit, 1.0f);
         audio_->play(kCrashVoice, SoundRole::Damage, false, 0.4f + 0.6f * strength);
         camera_.chase().shake(strength);
@@ -474,7 +514,9 @@ void GameWindow::frameDone(Engine& engine) {
     engine.setScreenSize(screen);
     gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
     if (!engine.playerSettings().on(settings::shadows)) scene_.shadows = false;
-    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()));
+    const VehicleTelemetry* telemetry =
+        scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
+    slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
     screens_.frame(engine, soundCursor_);
     pollEvents(engine);
     feedInput(engine, screen);
@@ -497,6 +539,13 @@ void GameWindow::frameDone(Engine& engine) {
     interface_.draw(engine, scene_, view, screen, touches_.current());
     if (scene_.car && scene_.car->canBeControlled)
         drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.walker && !(scene_.car && scene_.car->canBeControlled)) {
+        // The touches as the walking rules read them this frame, scripted ones too.
+        walkStick_.follow(engine.touches(), screen);
+        walkStick_.draw(ImGui::GetBackgroundDrawList(), font_, screen);
+    } else {
+        walkStick_.reset();
+    }
     overlay_.draw(engine, screens_, screen, touches_.current());
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();

@@ -17,6 +17,8 @@
 #include "frontend/camera_rig.hpp"
 #include "frontend/effects/slide_effects.hpp"
 #include "frontend/input/key_bindings.hpp"
+#include "frontend/input/orbit_drag.hpp"
+#include "frontend/input/walking_thumbs.hpp"
 #include "frontend/inspector.hpp"
 #include "frontend/interface_view.hpp"
 #include "frontend/render_scale.hpp"
@@ -25,6 +27,7 @@
 #include "frontend/touch_tracker.hpp"
 #include "frontend/ui/overlay_view.hpp"
 #include "frontend/ui/screens.hpp"
+#include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
 
@@ -82,6 +85,8 @@ private:
     /// Puts the player's settings to work: volumes, render scale, keys.
     void applySettings(Engine& engine);
     void feedInput(Engine& engine, Vec2 screen);
+    /// On foot, keys, the mouse and a pad walk as two more thumbs.
+    void walk(const Uint8* keys, Vec2 screen);
     void playSounds(Engine& engine);
     void takeScreenshots(int width, int height);
     /// Feeds the frame's busy time to the automatic render scale, when it is on.
@@ -105,6 +110,13 @@ private:
     KeyMap keys_;
     Inspector inspector_;
     TouchTracker touches_;
+    /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.
+    std::vector<Touch> ruleTouches_;
+    WalkingThumbs thumbs_;
+    WalkStick walkStick_;
+    OrbitDrag orbitDrag_;
+    /// Pixels the mouse moved this frame with its right button held (y up): looking round on foot.
+    Vec2 mouseLook_;
     bool quit_ = false;
     bool fullscreen_ = false;
     std::uint64_t framesDrawn_ = 0;

@@ -4,6 +4,7 @@
 /// engine's press and submit queues; while the ad card shows, fingers only reach its close button.
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <unordered_map>
@@ -30,6 +31,12 @@ public:
     /// Draws everything; the view places the scene texts.
     void draw(Engine& engine, const FrameScene& scene, const ViewSetup& view, Vec2 screen,
               std::span<const Touch> touches);
+
+    /// A finger that went down on a button or the ad card, still held by it: it presses, it does not drag.
+    bool holds(int fingerId) const {
+        return std::any_of(grabs_.begin(), grabs_.end(),
+                           [&](const Grab& g) { return g.fingerId == fingerId; });
+    }
 
     /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.
     static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names,

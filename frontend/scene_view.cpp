@@ -16,6 +16,7 @@ void FrameScene::clear() {
     cameras.clear();
     cameraPoses.clear();
     car = nullptr;
+    walker = false;
     shadows = true;
 }
 
@@ -75,8 +76,11 @@ struct Walk {
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 out.cameras.push_back(cam);
                 out.cameraPoses.push_back({position, rotation});
+            } else if (dynamic_cast<const CharacterMover*>(c.get())) {
+                out.walker = true;
             } else if (auto* rig = dynamic_cast<CarRig*>(c.get())) {
-                if (!out.car) {
+                // A rig marked driven wins over opponents and traffic met before it.
+                if (!out.car || (rig->driven && !out.car->driven)) {
                     out.car = rig;
                     out.carPose = {position, rotation};
                 }

@@ -50,8 +50,10 @@ struct FrameScene {
     Pose cameraPose;
     /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
     bool cameraLeads = false;
-    /// The first live car rig: the car being driven.
+    /// The car being driven: the first live car rig marked driven, else the first live one.
     CarRig* car = nullptr;
+    /// A live character mover: someone walks in this scene.
+    bool walker = false;
     /// Where the driven car is drawn this frame (between its last two fixed steps), for the cameras.
     Pose carPose;
     /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them

@@ -339,8 +339,8 @@ private:
         o.seed = request.seed ? *request.seed : options_.seed.value_or(1);
         o.settings = settings_;
         RecordingBrowserOpener** slot = &next->browser;
-        o.browser = [slot] {
-            auto recorder = std::make_unique<RecordingBrowserOpener>();
+        o.browser = [slot, diagnostics = &next->diagnostics] {
+            auto recorder = std::make_unique<RecordingBrowserOpener>(diagnostics);
             *slot = recorder.get();
             return recorder;
         };

@@ -1,22 +1,16 @@
 #include "engine/services/xdg_browser_opener.hpp"
 
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "engine/services/web_address.hpp"
+
 extern char** environ;
 
 namespace tarmac {
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
-}  // namespace
 
 SpawnResult spawnProcess(const std::vector<std::string>& argv) {
     std::vector<char*> arguments;
@@ -29,28 +23,10 @@ SpawnResult spawnProcess(const std::vector<std::string>& argv) {
     return {pid, error};
 }
 
-bool isWebAddress(std::string_view url) {
-    std::string_view rest;
-    if (startsWithNoCase(url, "https://")) {
-        rest = url.substr(8);
-    } else if (startsWithNoCase(url, "http://")) {
-        rest = url.substr(7);
-    } else {
-        return false;
-    }
-    if (rest.empty()) return false;
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
-    }
-    return true;
-}
-
 void XdgBrowserOpener::open(std::string_view url) {
     reapFinished();
-    if (!isWebAddress(url)) {
-        diagnostics_.error("browser: refused to open \"" + printable(url) +
-                           "\": only http and https addresses are opened");
+    if (auto why = webAddressRefusal(url)) {
+        diagnostics_.error(refusedAddressLine(url, *why));
         if (onFailure_) onFailure_("That page cannot be opened");
         return;
     }

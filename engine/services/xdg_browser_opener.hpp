@@ -25,10 +25,6 @@ using Spawner = std::function<SpawnResult(const std::vector<std::string>& argv)>
 /// The real spawner, with posix_spawnp.
 SpawnResult spawnProcess(const std::vector<std::string>& argv);
 
-/// An http:// or https:// address (scheme in any case) with something after the scheme and no spaces or
-/// control characters.
-bool isWebAddress(std::string_view url);
-
 class XdgBrowserOpener final : public BrowserOpener {
 public:
     /// `diagnostics` must outlive the opener. Tests pass a spawner that starts nothing.

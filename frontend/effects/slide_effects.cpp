@@ -2,14 +2,15 @@
 
 namespace tarmac::frontend {
 
-const CarReadout& SlideEffects::update(const FrameScene& scene, float throttle, float dt) {
+const CarReadout& SlideEffects::update(const FrameScene& scene, float throttle, float dt,
+                                       const VehicleTelemetry* telemetry) {
     const SceneObject* car = scene.car ? &scene.car->object() : nullptr;
     if (car && shown_.get() != car) {
         skids_.clear();
         smoke_.clear();
         shown_ = car;
     }
-    car_ = watch_.read(scene, throttle, dt);
+    car_ = watch_.read(scene, throttle, dt, telemetry);
     skids_.update(car_, dt);
     smoke_.update(car_, dt);
     return car_;

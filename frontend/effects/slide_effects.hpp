@@ -11,8 +11,10 @@ namespace tarmac::frontend {
 
 class SlideEffects {
 public:
-    /// Reads the driven car and moves the effects on by `dt` seconds of game time; the car as read.
-    const CarReadout& update(const FrameScene& scene, float throttle, float dt);
+    /// Reads the driven car (from its telemetry when there is one) and moves the effects on by `dt` seconds
+    /// of game time; the car as read.
+    const CarReadout& update(const FrameScene& scene, float throttle, float dt,
+                             const VehicleTelemetry* telemetry = nullptr);
     /// The marks and the smoke, appended to the frame's shapes.
     void draw(std::vector<DrawItem>& out) const;
     const CarReadout& car() const { return car_; }

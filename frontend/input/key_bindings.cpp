@@ -15,6 +15,10 @@ const KeyBinding& bindingOf(KeyAction action) {
     return kKeyBindings[static_cast<std::size_t>(action)];
 }
 
+bool sameMoment(const KeyBinding& a, const KeyBinding& b) {
+    return a.moment == b.moment || a.moment == KeyMoment::Always || b.moment == KeyMoment::Always;
+}
+
 void KeyMap::load(const PlayerSettings& settings) {
     for (const KeyBinding& b : kKeyBindings)
         keys_[static_cast<std::size_t>(b.action)] = static_cast<SDL_Scancode>(settings.get(b.setting));

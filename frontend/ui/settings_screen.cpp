@@ -51,18 +51,19 @@ OverlayScreen SettingsScreen::screen(Vec2 size, const PlayerSettings& settings) 
     }
     float top = p.y + 150 * s, row = 52 * s, gap = 8 * s;
     if (page_ == Page::Keys) {
-        // Two columns of bindings.
-        std::size_t perColumn = (kKeyBindings.size() + 1) / 2;
-        float columnW = (p.w - 100 * s) / 2;
+        // Three columns of bindings.
+        constexpr std::size_t kColumns = 3;
+        std::size_t perColumn = (kKeyBindings.size() + kColumns - 1) / kColumns;
+        float gapX = 20 * s, columnW = (p.w - 80 * s - gapX * (kColumns - 1)) / kColumns;
+        float h = row * 0.86f, labelW = columnW * 0.52f;
         for (std::size_t i = 0; i < kKeyBindings.size(); ++i) {
             const SettingDesc& desc = kKeyBindings[i].setting;
-            float x = p.x + 40 * s + static_cast<float>(i / perColumn) * (columnW + 20 * s);
-            float y = top + static_cast<float>(i % perColumn) * (row * 0.86f + gap * 0.5f);
-            float h = row * 0.86f;
-            out.texts.push_back({{x, y, columnW * 0.5f, h}, std::string(desc.label), 22, true});
+            float x = p.x + 40 * s + static_cast<float>(i / perColumn) * (columnW + gapX);
+            float y = top + static_cast<float>(i % perColumn) * (h + gap * 0.5f);
+            out.texts.push_back({{x, y, labelW, h}, std::string(desc.label), 20, true});
             bool waiting = waitingKey_ == i;
             out.buttons.push_back({kKey + static_cast<int>(i),
-                                   {x + columnW * 0.5f, y, columnW * 0.5f, h},
+                                   {x + labelW, y, columnW - labelW, h},
                                    waiting ? "Press a key" : keyName(settings.get(desc)),
                                    waiting});
         }
@@ -120,11 +121,12 @@ bool SettingsScreen::keyPressed(SDL_Scancode key, PlayerSettings& settings) {
     std::size_t index = *waitingKey_;
     waitingKey_.reset();
     if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) return false;
-    const SettingDesc& mine = kKeyBindings[index].setting;
-    int old = settings.get(mine);
+    const KeyBinding& mine = kKeyBindings[index];
+    int old = settings.get(mine.setting);
     for (const KeyBinding& other : kKeyBindings)
-        if (&other.setting != &mine && settings.get(other.setting) == key) settings.set(other.setting, old);
-    settings.set(mine, key);
+        if (&other != &mine && sameMoment(mine, other) && settings.get(other.setting) == key)
+            settings.set(other.setting, old);
+    settings.set(mine.setting, key);
     return true;
 }
 

@@ -104,7 +104,7 @@ void DravoMapControl::CloseDriveSelect() {
 }
 
 void DravoMapControl::apply(const DriveButton& drive) {
-    beginDrive(host(), VideoAdID, *LoadingPanel, drive.preset);
+    beginDrive(host(), VideoAdID, LoadingPanel, drive.preset);
     // Every record that holds requests its load; the engine keeps the last request.
     for (SceneIndex index : openWorldScenes(crossState(host()), HighwaySelect))
         host().loadScene(kSet, index);

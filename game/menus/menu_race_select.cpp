@@ -27,12 +27,12 @@ void MenuRaceSelect::start() {
 }
 
 void MenuRaceSelect::StartCareer() {
-    beginDrive(host(), VideoAdID, *LoadingPanel, kCareerStartPreset);
+    beginDrive(host(), VideoAdID, LoadingPanel, kCareerStartPreset);
     host().loadScene(kSet, kFirstCareerLevel);
 }
 
 void MenuRaceSelect::apply(const DriveButton& mode) {
-    beginDrive(host(), VideoAdID, *LoadingPanel, mode.preset);
+    beginDrive(host(), VideoAdID, LoadingPanel, mode.preset);
     host().loadScene(kSet, cityCareerScene(crossState(host())));
 }
 

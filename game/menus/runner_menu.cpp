@@ -81,7 +81,7 @@ void RunnerMenu::CloseFullOptionDriveMode() {
 }
 
 void RunnerMenu::apply(const DriveButton& drive) {
-    beginDrive(host(), VideoAdID, *LoadingPanel, drive.preset);
+    beginDrive(host(), VideoAdID, LoadingPanel, drive.preset);
     host().loadScene(kSet, LevelSelect);
 }
 

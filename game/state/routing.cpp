@@ -11,9 +11,10 @@ void offerInterstitial(Host& host, std::string_view placement) {
     if (ads.isReady(placement)) ads.show(placement);
 }
 
-void beginDrive(Host& host, std::string_view placement, SceneObject& loadingPanel, HandlingPreset preset) {
+void beginDrive(Host& host, std::string_view placement, const Handle<SceneObject>& loadingPanel,
+                HandlingPreset preset) {
     offerInterstitial(host, placement);
-    loadingPanel.setActive(true);
+    loadingPanel->setActive(true);
     host.setHandlingPreset(preset);
 }
 

@@ -47,8 +47,10 @@ inline constexpr std::array<DriveButton, 4> kRunnerMenuDrives{{
 }};
 
 /// The steps every drive button takes before its load: offer the interstitial, show the loading panel, write
-/// the preset.
-void beginDrive(Host& host, std::string_view placement, SceneObject& loadingPanel, HandlingPreset preset);
+/// the preset. The panel is reached only after the offer, so an unbound one costs the rest of the button, not
+/// the ad.
+void beginDrive(Host& host, std::string_view placement, const Handle<SceneObject>& loadingPanel,
+                HandlingPreset preset);
 
 // --- Open world
 // -----------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "frontend/camera/chase_camera.hpp"
 #include "frontend/camera/orbit_camera.hpp"
 #include "frontend/camera/spring.hpp"
+#include "frontend/input/orbit_drag.hpp"
 
 namespace tarmac::frontend {
 namespace {
@@ -149,6 +150,41 @@ TEST(OrbitCamera, DragsTurnAndTipItZoomKeepsItsBoundsAndLeftAloneItTurnsByItself
         orbit.update(kFrame);
     EXPECT_GT(wrapDegrees(orbit.heading() - held), 10);
     EXPECT_NEAR(length(orbit.update(kFrame).focus - p.centre), 0, 1e-5f) << "always looking at the car";
+}
+
+TEST(OrbitDrag, OneFingerOffTheButtonsTurnsTwoPinchAndAButtonsFingerDoesNothing) {
+    auto touch = [](int id, TouchPhase phase, Vec2 at) {
+        Touch t;
+        t.fingerId = id;
+        t.phase = phase;
+        t.position = at;
+        return t;
+    };
+    auto none = [](int) { return false; };
+    OrbitCamera orbit;
+    OrbitDrag drag;
+    float heading = orbit.heading();
+    drag.follow(std::vector{touch(0, TouchPhase::Began, {500, 300})}, none, orbit);
+    drag.follow(std::vector{touch(0, TouchPhase::Moved, {540, 300})}, none, orbit);
+    EXPECT_NEAR(orbit.heading(), heading + 40 * OrbitParams{}.dragRate, 1e-3f);
+    drag.follow(std::vector{touch(0, TouchPhase::Ended, {540, 300})}, none, orbit);
+
+    // Two fingers spreading apart bring the view nearer.
+    float distance = orbit.distance();
+    drag.follow(std::vector{touch(1, TouchPhase::Began, {400, 300}), touch(2, TouchPhase::Began, {600, 300})},
+                none, orbit);
+    drag.follow(std::vector{touch(1, TouchPhase::Moved, {350, 300}), touch(2, TouchPhase::Moved, {650, 300})},
+                none, orbit);
+    EXPECT_NEAR(orbit.distance(), distance * 200 / 300, 1e-3f);
+    drag.follow(std::vector{touch(1, TouchPhase::Ended, {350, 300}), touch(2, TouchPhase::Ended, {650, 300})},
+                none, orbit);
+
+    // A finger that went down on a button presses it and never turns the view.
+    heading = orbit.heading();
+    auto onButton = [](int id) { return id == 3; };
+    drag.follow(std::vector{touch(3, TouchPhase::Began, {100, 100})}, onButton, orbit);
+    drag.follow(std::vector{touch(3, TouchPhase::Moved, {300, 100})}, onButton, orbit);
+    EXPECT_FLOAT_EQ(orbit.heading(), heading);
 }
 
 }  // namespace

@@ -97,6 +97,22 @@ float brightness(const Picture& p, const frontend::ScreenRect& region) {
     return n ? static_cast<float>(sum / static_cast<double>(n)) : 0;
 }
 
+float difference(const Picture& a, const Picture& b, const frontend::ScreenRect& region) {
+    if (a.width != b.width || a.height != b.height) return 1;
+    double sum = 0;
+    long n = 0;
+    int x0 = std::max(0, static_cast<int>(region.x)), y0 = std::max(0, static_cast<int>(region.y));
+    int x1 = std::min(a.width, static_cast<int>(region.x + region.w));
+    int y1 = std::min(a.height, static_cast<int>(region.y + region.h));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color p = a.at(x, y), q = b.at(x, y);
+            sum += (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b)) / 3;
+            ++n;
+        }
+    return n ? static_cast<float>(sum / static_cast<double>(n)) : 0;
+}
+
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect) {
     return frontend::place(rect, {static_cast<float>(p.width), static_cast<float>(p.height)});
 }

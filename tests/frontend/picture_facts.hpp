@@ -34,6 +34,9 @@ std::optional<Color> dominantColour(const Picture& p, const frontend::ScreenRect
 /// Mean brightness 0..1 of a region.
 float brightness(const Picture& p, const frontend::ScreenRect& region);
 
+/// Mean difference 0..1 of two pictures' pixels over a region (1 for pictures of different sizes).
+float difference(const Picture& a, const Picture& b, const frontend::ScreenRect& region);
+
 /// A region given as a scene file gives it (anchor, offset and size at 720p), on this picture.
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect);
 

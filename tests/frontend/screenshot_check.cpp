@@ -6,6 +6,8 @@
 //     --busy AX,AY,OX,OY,W,H            the region of that interface rect is not empty
 //     --dominant-changes OTHER AX,AY,OX,OY,W,H
 //                                       the region's main colour differs from the same region of OTHER
+//     --differs OTHER AX,AY,OX,OY,W,H   the region looks different from the same region of OTHER (the view
+//     moved)
 //
 // Prints one line per fact that does not hold, naming the file; exits 1 then, 2 on bad arguments.
 #include <iostream>
@@ -101,6 +103,15 @@ int main(int argc, char** argv) {
                 fail("the region " + *value + " has no clear colour in " + (!was ? *other : file));
             else if (*was == *now)
                 fail("the main colour of " + *value + " stays " + describe(*now) + " after " + *other);
+        } else if (a == "--differs") {
+            const std::string* other = next();
+            const std::string* value = next();
+            if (!other || !value || !rectArg(*value, rect))
+                return std::cerr << "--differs takes OTHER AX,AY,OX,OY,W,H\n", 2;
+            auto before = Picture::load(*other, error);
+            if (!before) return std::cerr << error << "\n", 1;
+            if (difference(*picture, *before, uiRegion(*picture, rect)) < 0.04f)
+                fail("the region " + *value + " looks as it did in " + *other);
         } else {
             std::cerr << "unknown check " << a << "\n";
             return 2;

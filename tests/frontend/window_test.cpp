@@ -281,6 +281,35 @@ TEST_F(WindowTest, SceneTextsSitOnTheirObjectsAndShrinkWithDistance) {
         << "nothing behind the camera shows";
 }
 
+TEST_F(WindowTest, ASlidingCarLeavesSmokeInTheAirAndMarksOnTheRoad) {
+    stage({90, 0, 0});
+    scene.world().find("Floor")->get<Renderer>()->material().setColor({0.25f, 0.25f, 0.27f, 1});
+    // A car the rules hold still, so the scene's camera looks on; parked out of view to start with.
+    SceneObject& car = scene.add("Slider", {40, 0.9f, 0});
+    CarRig& rig = scene.part<CarRig>(car);
+    rig.canBeControlled = false;
+    Picture before = render();
+    // Sideways across the middle of the view, its drift flag up.
+    window->attach(scene.engine());
+    for (int i = 0; i < 64; ++i) {
+        car.setPosition({-8 + 0.25f * static_cast<float>(i), 0.9f, 0});
+        rig.publish(40, true);
+        scene.engine().frame(1.0 / 60);
+    }
+    Picture sliding = render(1);
+    // Parked out of view again; the smoke clears and the marks stay.
+    car.setPosition({40, 0.9f, 0});
+    rig.publish(0, false);
+    Picture after = render(150);
+    ScreenRect air = test::uiRegion(before, {{0.5f, 0.5f}, {0, 0}, {420, 110}});
+    ScreenRect road = test::uiRegion(before, {{0.5f, 0.5f}, {0, -30}, {360, 16}});
+    EXPECT_GT(test::brightness(sliding, air), test::brightness(before, air) + 0.04f)
+        << "smoke, pale over the road";
+    EXPECT_LT(test::brightness(after, road), test::brightness(before, road) - 0.04f)
+        << "dark marks on the road";
+    EXPECT_NEAR(test::brightness(after, air), test::brightness(before, air), 0.06f) << "the smoke has gone";
+}
+
 TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
     stage();
     LocalAdKit& ads = scene.engine().localAds();

@@ -1,5 +1,7 @@
 #include "engine/services/xdg_browser_opener.hpp"
 
+#include "engine/services/recording_browser_opener.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,41 +22,64 @@ struct FakeSpawner {
     SpawnResult result;
 };
 
-TEST(XdgBrowserOpener, OpensOnlyWebAddresses) {
-    struct Case {
-        std::string url;
-        bool opened;
-    };
-    const Case cases[] = {
-        {"https://example.com/games?id=1", true},
-        {"http://example.com", true},
-        {"HTTPS://EXAMPLE.COM", true},
-        {"hTtP://example.com", true},
-        {"", false},
-        {"ftp://example.com", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"mailto:someone@example.com", false},
-        {"https://", false},
-        {"http:/example.com", false},
-        {" https://example.com", false},
-        {"https://example.com/a b", false},
-        {"https://example.com\n--help", false},
-        {std::string("https://example.com\0.evil", 25), false},
-    };
-    for (const Case& c : cases) {
+struct AddressCase {
+    std::string url;
+    /// Empty for an address that opens, else a part of the line that says why it is refused.
+    const char* refusal;
+};
+
+const AddressCase kAddresses[] = {
+    {"https://example.com/games?id=1", ""},
+    {"http://example.com", ""},
+    {"HTTPS://EXAMPLE.COM", ""},
+    {"hTtP://example.com", ""},
+    {"", "only http and https"},
+    {"ftp://example.com", "only http and https"},
+    {"file:///etc/passwd", "only http and https"},
+    {"javascript:alert(1)", "only http and https"},
+    {"mailto:someone@example.com", "only http and https"},
+    {"https://", "nothing after the scheme"},
+    {"http:/example.com", "only http and https"},
+    {" https://example.com", "a space"},
+    {"https://example.com/a b", "a space"},
+    {"https://example.com\n--help", "a control character"},
+    {std::string("https://example.com\0.evil", 25), "a control character"},
+};
+
+TEST(XdgBrowserOpener, OpensOnlyWebAddressesAndSaysWhyItRefusesOne) {
+    for (const AddressCase& c : kAddresses) {
         SCOPED_TRACE(c.url);
         RecordingDiagnostics diagnostics;
         std::vector<std::vector<std::string>> started;
         XdgBrowserOpener opener(diagnostics, FakeSpawner{&started, {-1, 0}});
         opener.open(c.url);
-        if (c.opened) {
+        if (*c.refusal == '\0') {
             ASSERT_EQ(started.size(), 1u);
             EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", c.url}));
             EXPECT_TRUE(diagnostics.lines.empty());
         } else {
             EXPECT_TRUE(started.empty());
-            EXPECT_EQ(diagnostics.lines.size(), 1u);
+            ASSERT_EQ(diagnostics.lines.size(), 1u);
+            EXPECT_NE(diagnostics.lines[0].text.find(c.refusal), std::string::npos)
+                << diagnostics.lines[0].text;
+        }
+    }
+}
+
+TEST(RecordingBrowserOpener, KeepsWhatTheRealOpenerWouldOpenAndReportsTheRest) {
+    for (const AddressCase& c : kAddresses) {
+        SCOPED_TRACE(c.url);
+        RecordingDiagnostics diagnostics;
+        RecordingBrowserOpener opener(&diagnostics);
+        opener.open(c.url);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(opener.urls, std::vector<std::string>{c.url});
+            EXPECT_TRUE(diagnostics.lines.empty());
+        } else {
+            EXPECT_TRUE(opener.urls.empty());
+            ASSERT_EQ(diagnostics.lines.size(), 1u);
+            EXPECT_NE(diagnostics.lines[0].text.find(c.refusal), std::string::npos)
+                << diagnostics.lines[0].text;
         }
     }
 }

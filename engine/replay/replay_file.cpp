@@ -1,0 +1,390 @@
+#include "engine/replay/replay_file.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace tarmac::replay {
+namespace {
+
+constexpr char kMagic[8] = {'T', 'A', 'R', 'M', 'A', 'C', 'R', 'P'};
+
+/// The fields a coded frame carries; a tag of 0 is a run of frames equal to the one before.
+enum FieldBit : std::uint8_t {
+    kDelta = 1,
+    kThrottle = 2,
+    kBrake = 4,
+    kSteer = 8,
+    kHandbrake = 16,
+    kTouches = 32,
+    kEvents = 64,
+};
+constexpr std::uint8_t kKnownFields = 127;
+
+bool sameTouches(std::span<const Touch> a, std::span<const Touch> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Touch& x, const Touch& y) {
+        return x.fingerId == y.fingerId && x.phase == y.phase && x.position.x == y.position.x &&
+               x.position.y == y.position.y && x.deltaPosition.x == y.deltaPosition.x &&
+               x.deltaPosition.y == y.deltaPosition.y;
+    });
+}
+
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+    void byte(std::uint8_t b) { out_.push_back(b); }
+    void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+    void varint(std::uint64_t v) {
+        while (v >= 0x80) {
+            byte(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        byte(static_cast<std::uint8_t>(v));
+    }
+    void signedVarint(std::int64_t v) {
+        varint((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
+    }
+    void u64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            byte(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void f32(float v) {
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            byte(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+    void text(std::string_view s) {
+        varint(s.size());
+        bytes({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+/// Reads with bounds checks; the first fault sticks, and every read after it yields zeroes.
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> bytes, std::size_t base = 0) : bytes_(bytes), base_(base) {}
+    bool failed() const { return error_.has_value(); }
+    const std::optional<ReadError>& error() const { return error_; }
+    std::size_t offset() const { return at_; }
+    bool atEnd() const { return at_ == bytes_.size(); }
+    void fail(std::string what) {
+        if (!error_) error_ = ReadError{base_ + at_, std::move(what)};
+    }
+    std::uint8_t byte() {
+        if (failed()) return 0;
+        if (at_ >= bytes_.size()) {
+            fail("the file ends too soon");
+            return 0;
+        }
+        return bytes_[at_++];
+    }
+    std::span<const std::uint8_t> bytes(std::size_t n) {
+        if (failed()) return {};
+        if (n > bytes_.size() - at_) {
+            fail("the file ends too soon");
+            return {};
+        }
+        auto out = bytes_.subspan(at_, n);
+        at_ += n;
+        return out;
+    }
+    std::uint64_t varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t b = byte();
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        fail("a number longer than ten bytes");
+        return 0;
+    }
+    std::int64_t signedVarint() {
+        const std::uint64_t v = varint();
+        return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+    }
+    /// A count that must not pass `limit`, named for the error line.
+    std::uint32_t count(std::uint64_t limit, std::string_view what) {
+        const std::size_t at = at_;
+        const std::uint64_t v = varint();
+        if (v > limit && !failed()) {
+            at_ = at;
+            fail(std::string(what) + " " + std::to_string(v) + " is over the limit of " +
+                 std::to_string(limit));
+        }
+        return failed() ? 0 : static_cast<std::uint32_t>(v);
+    }
+    std::uint64_t u64() {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<std::uint64_t>(byte()) << (8 * i);
+        return v;
+    }
+    float f32() {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return std::bit_cast<float>(bits);
+    }
+    /// A float within [lo, hi], or a fault.
+    float ranged(float lo, float hi, std::string_view what) {
+        const std::size_t at = at_;
+        const float v = f32();
+        if (!failed() && !(v >= lo && v <= hi)) {
+            at_ = at;
+            fail(std::string(what) + " out of range");
+            return 0;
+        }
+        return v;
+    }
+    void text(std::string& out, std::string_view what) {
+        const auto n = count(Limits::kText, what);
+        const auto b = bytes(n);
+        out.assign(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t base_;
+    std::size_t at_ = 0;
+    std::optional<ReadError> error_;
+};
+
+/// Decodes one coded frame over the frame before it. Runs of equal frames come back as their length, which
+/// the caller plays out. The one decoder serves both the check in `read` and the playback.
+std::uint32_t decodeFrame(Reader& in, FrameInput& frame) {
+    const std::uint8_t tag = in.byte();
+    if (in.failed()) return 0;
+    if (tag == 0) {
+        // A run repeats the frame before it, without its events.
+        frame.events.clear();
+        const auto run = in.count(Limits::kFrames, "a run of");
+        if (run == 0 && !in.failed()) in.fail("an empty run of frames");
+        return run;
+    }
+    if (tag & ~kKnownFields) {
+        in.fail("a frame field this build does not know");
+        return 0;
+    }
+    frame.events.clear();
+    if (tag & kDelta) {
+        const std::int64_t next = static_cast<std::int64_t>(frame.deltaMicros) + in.signedVarint();
+        if (next < 0 || next > Limits::kFrameMicros) {
+            in.fail("a frame length out of range");
+            return 0;
+        }
+        frame.deltaMicros = static_cast<std::uint32_t>(next);
+    }
+    if (tag & kThrottle) frame.driving.throttle = in.ranged(0, 1, "a throttle");
+    if (tag & kBrake) frame.driving.brake = in.ranged(0, 1, "a brake");
+    if (tag & kSteer) frame.driving.steer = in.ranged(-1, 1, "a steering angle");
+    if (tag & kHandbrake) frame.driving.handbrake = in.byte() != 0;
+    if (tag & kTouches) {
+        const auto n = in.count(Limits::kTouchesPerFrame, "a frame's touch count");
+        frame.touches.resize(n);
+        for (Touch& t : frame.touches) {
+            t.fingerId = static_cast<int>(in.signedVarint());
+            const std::uint8_t phase = in.byte();
+            if (phase > static_cast<std::uint8_t>(TouchPhase::Canceled))
+                in.fail("a touch phase this build does not know");
+            t.phase = static_cast<TouchPhase>(phase);
+            constexpr float kScreen = 1e6f;
+            t.position = {in.ranged(-kScreen, kScreen, "a touch position"),
+                          in.ranged(-kScreen, kScreen, "a touch position")};
+            t.deltaPosition = {in.ranged(-kScreen, kScreen, "a touch movement"),
+                               in.ranged(-kScreen, kScreen, "a touch movement")};
+        }
+    }
+    if (tag & kEvents) {
+        const auto n = in.count(Limits::kEventsPerFrame, "a frame's event count");
+        frame.events.resize(n);
+        for (InputEvent& e : frame.events) {
+            const std::uint8_t kind = in.byte();
+            if (kind > static_cast<std::uint8_t>(InputEvent::Kind::Invoke))
+                in.fail("an input event this build does not know");
+            e.kind = static_cast<InputEvent::Kind>(kind);
+            in.text(e.path, "an object path of length");
+            in.text(e.text, "an event text of length");
+        }
+    }
+    return in.failed() ? 0 : 1;
+}
+
+}  // namespace
+
+std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
+    // FNV-1a: a damaged file, not a forged one, is what it guards against.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+Recorder::Recorder(std::size_t reserveBytes) {
+    body_.reserve(reserveBytes);
+    lastTouches_.reserve(Limits::kTouchesPerFrame);
+}
+
+void Recorder::flushRun() {
+    if (sameRun_ == 0) return;
+    Writer out(body_);
+    out.byte(0);
+    out.varint(sameRun_);
+    sameRun_ = 0;
+}
+
+void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std::span<const Touch> touches,
+                     std::span<const InputEvent> events) {
+    touches = touches.first(std::min<std::size_t>(touches.size(), Limits::kTouchesPerFrame));
+    events = events.first(std::min<std::size_t>(events.size(), Limits::kEventsPerFrame));
+    std::uint8_t tag = 0;
+    if (deltaMicros != lastDelta_) tag |= kDelta;
+    if (driving.throttle != lastDriving_.throttle) tag |= kThrottle;
+    if (driving.brake != lastDriving_.brake) tag |= kBrake;
+    if (driving.steer != lastDriving_.steer) tag |= kSteer;
+    if (driving.handbrake != lastDriving_.handbrake) tag |= kHandbrake;
+    if (!sameTouches(touches, lastTouches_)) tag |= kTouches;
+    if (!events.empty()) tag |= kEvents;
+    ++frames_;
+    if (tag == 0) {
+        ++sameRun_;
+        return;
+    }
+    flushRun();
+    Writer out(body_);
+    out.byte(tag);
+    if (tag & kDelta) out.signedVarint(static_cast<std::int64_t>(deltaMicros) - lastDelta_);
+    if (tag & kThrottle) out.f32(driving.throttle);
+    if (tag & kBrake) out.f32(driving.brake);
+    if (tag & kSteer) out.f32(driving.steer);
+    if (tag & kHandbrake) out.byte(driving.handbrake ? 1 : 0);
+    if (tag & kTouches) {
+        out.varint(touches.size());
+        for (const Touch& t : touches) {
+            out.signedVarint(t.fingerId);
+            out.byte(static_cast<std::uint8_t>(t.phase));
+            out.f32(t.position.x);
+            out.f32(t.position.y);
+            out.f32(t.deltaPosition.x);
+            out.f32(t.deltaPosition.y);
+        }
+        lastTouches_.assign(touches.begin(), touches.end());
+    }
+    if (tag & kEvents) {
+        out.varint(events.size());
+        for (const InputEvent& e : events) {
+            out.byte(static_cast<std::uint8_t>(e.kind));
+            out.text(std::string_view(e.path).substr(0, Limits::kText));
+            out.text(std::string_view(e.text).substr(0, Limits::kText));
+        }
+    }
+    lastDelta_ = deltaMicros;
+    lastDriving_ = driving;
+}
+
+std::vector<std::uint8_t> Recorder::finish(const Header& header) {
+    flushRun();
+    std::vector<std::uint8_t> file;
+    Writer out(file);
+    out.bytes({reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic});
+    out.byte(static_cast<std::uint8_t>(kFormatVersion));
+    out.byte(static_cast<std::uint8_t>(kFormatVersion >> 8));
+    out.text(std::string_view(header.build).substr(0, Limits::kText));
+    out.u64(header.seed);
+    const auto settings = std::min<std::size_t>(header.launch.size(), Limits::kLaunchSettings);
+    out.varint(settings);
+    for (std::size_t i = 0; i < settings; ++i) {
+        out.text(std::string_view(header.launch[i].first).substr(0, Limits::kText));
+        out.text(std::string_view(header.launch[i].second).substr(0, Limits::kText));
+    }
+    out.byte(header.finalHash ? 1 : 0);
+    out.u64(header.finalHash.value_or(0));
+    out.varint(frames_);
+    out.varint(body_.size());
+    out.bytes(body_);
+    out.u64(checksum(file));
+    return file;
+}
+
+std::variant<Recording, ReadError> read(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > Limits::kFileBytes)
+        return ReadError{Limits::kFileBytes, "the file is larger than " +
+                                                 std::to_string(Limits::kFileBytes >> 20) +
+                                                 " MB, more than any recording"};
+    Reader in(bytes);
+    const auto magic = in.bytes(sizeof kMagic);
+    if (in.failed() || !std::equal(magic.begin(), magic.end(), kMagic))
+        return ReadError{0, "not a tarmac replay"};
+    const std::uint16_t version = static_cast<std::uint16_t>(in.byte() | (in.byte() << 8));
+    if (!in.failed() && (version == 0 || version > kFormatVersion))
+        return ReadError{sizeof kMagic, "format version " + std::to_string(version) +
+                                            ", and this build reads " + std::to_string(kFormatVersion)};
+    // The checksum is checked before anything else is trusted.
+    if (bytes.size() < in.offset() + 8) return ReadError{bytes.size(), "the file ends too soon"};
+    const auto payload = bytes.first(bytes.size() - 8);
+    Reader tail(bytes.subspan(payload.size()), payload.size());
+    if (tail.u64() != checksum(payload))
+        return ReadError{payload.size(), "the checksum does not match: the file is damaged"};
+
+    Recording recording;
+    Header& header = recording.header;
+    in.text(header.build, "a build name of length");
+    header.seed = in.u64();
+    const auto settings = in.count(Limits::kLaunchSettings, "a launch setting count of");
+    for (std::uint32_t i = 0; i < settings && !in.failed(); ++i) {
+        auto& [key, value] = header.launch.emplace_back();
+        in.text(key, "a launch setting name of length");
+        in.text(value, "a launch setting value of length");
+    }
+    const bool hasHash = in.byte() != 0;
+    const std::uint64_t hash = in.u64();
+    if (hasHash) header.finalHash = hash;
+    recording.frameCount = in.count(Limits::kFrames, "a frame count of");
+    const auto bodySize = in.count(Limits::kFileBytes, "a frame data size of");
+    const std::size_t bodyAt = in.offset();
+    const auto body = in.bytes(bodySize);
+    if (in.failed()) return *in.error();
+    if (in.offset() != payload.size()) return ReadError{in.offset(), "bytes past the end of the frames"};
+
+    // Walk every frame once, so that a playback never meets a fault halfway.
+    Reader frames(body, bodyAt);
+    FrameInput frame;
+    std::uint64_t decoded = 0;
+    while (!frames.atEnd() && !frames.failed()) {
+        decoded += decodeFrame(frames, frame);
+        if (decoded > recording.frameCount) frames.fail("more frames than the header counts");
+    }
+    if (frames.failed()) return *frames.error();
+    if (decoded != recording.frameCount)
+        return ReadError{bodyAt + body.size(), "fewer frames than the header counts"};
+    recording.body.assign(body.begin(), body.end());
+    return recording;
+}
+
+std::string describe(std::string_view fileName, const ReadError& error) {
+    return std::string(fileName) + ": byte " + std::to_string(error.offset) + ": " + error.what;
+}
+
+bool Playback::next(FrameInput& frame) {
+    if (played_ >= recording_.frameCount) return false;
+    if (sameLeft_ == 0) {
+        Reader in(std::span(recording_.body).subspan(offset_));
+        sameLeft_ = decodeFrame(in, current_);
+        offset_ += in.offset();
+        if (sameLeft_ == 0) return false;
+    }
+    --sameLeft_;
+    ++played_;
+    frame.deltaMicros = current_.deltaMicros;
+    frame.driving = current_.driving;
+    frame.touches.assign(current_.touches.begin(), current_.touches.end());
+    frame.events.assign(current_.events.begin(), current_.events.end());
+    return true;
+}
+
+}  // namespace tarmac::replay
