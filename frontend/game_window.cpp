@@ -387,7 +387,8 @@ void GameWindow::walk(const Uint8* keys, Vec2 screen) {
     auto key = [&](KeyAction a) { return keys && keys_.held(keys, a) ? 1.0f : 0.0f; };
     s.move = {key(KeyAction::WalkRight) - key(KeyAction::WalkLeft),
               key(KeyAction::WalkForward) - key(KeyAction::WalkBack)};
-    s.look = {look.x + (key(KeyAction::LookRight) - key(KeyAction::LookLeft)) * WalkingThumbs::kLookRate, look.y};
+    s.look = {look.x + (key(KeyAction::LookRight) - key(KeyAction::LookLeft)) * WalkingThumbs::kLookRate,
+              look.y};
     if (pad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
             float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;

@@ -8,9 +8,10 @@
 
 #include "engine/services/local_ad_kit.hpp"
 #include "frontend/driving_controls.hpp"
+#include "frontend/text_occlusion.hpp"
 #include "frontend/ui/ad_card.hpp"
-#include "frontend/ui/overlay_view.hpp"
 #include "frontend/ui/label_text.hpp"
+#include "frontend/ui/overlay_view.hpp"
 #include "host/reflect.hpp"
 #include "host/render.hpp"
 
@@ -74,7 +75,8 @@ MenuButton* InterfaceView::findButton(const FrameScene& scene, std::span<const c
                                       float timeScale) {
     for (const char* name : names)
         for (Part* p : scene.interface)
-            if (auto* b = dynamic_cast<MenuButton*>(p); b && b->interactable() && !toggledAway(*b, timeScale)) {
+            if (auto* b = dynamic_cast<MenuButton*>(p);
+                b && b->interactable() && !toggledAway(*b, timeScale)) {
                 bool byOperation = b->operation && containsNoCase(b->operation->name, name);
                 if (byOperation || equalsNoCase(b->caption, name)) return b;
             }
@@ -167,6 +169,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     placement_.update(scene.interface, screen);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     Mat4 viewProjection = view.projection * view.view;
+    Vec3 eye = eyeOf(view.view);
 
     // Scene texts sit on their objects, scaled by distance.
     for (const TextItem& t : scene.texts) {
@@ -176,9 +179,15 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
         // A text `size` metres tall, `w` metres ahead, covers size * focal / w of the half-height.
         float px = std::min(t.text->size * view.projection.at(1, 1) / w * screen.y / 2, 160.0f);
         if (px < 4) continue;
-        ScreenRect at{(ndc.x + 1) / 2 * screen.x, (1 - ndc.y) / 2 * screen.y, 0, 0};
+        // Behind the car's body or a wall, the text is hidden, as the shapes' depth would hide it.
+        if (hiddenBehindShapes(scene, eye, t.position)) continue;
+        // A text that would be wider than its plate is drawn smaller.
+        float wide =
+            t.text->maxWidth > 0 ? t.text->maxWidth * view.projection.at(0, 0) / w * screen.x / 2 : 0;
+        ScreenRect at{(ndc.x + 1) / 2 * screen.x - wide / 2, (1 - ndc.y) / 2 * screen.y, wide, 0};
         Color c = t.text->color;
-        drawText(list, font_, t.text->text().c_str(), px, at, ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
+        drawText(list, font_, t.text->text().c_str(), px, at,
+                 ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}));
     }
 
     // Which button a finger is on now, to draw it pressed.
