@@ -154,6 +154,9 @@ void GameWindow::applySettings(Engine& engine) {
     audio_->setGroupVolumes(player.fraction(settings::effectsVolume),
                             player.fraction(settings::engineVolume));
     keys_.load(player);
+    driveLayout_ = {player.get(settings::steerLayout) == 1, player.fraction(settings::pedalSize),
+                    player.on(settings::leftHanded)};
+    interface_.setDriveLayout(driveLayout_);
     // A render scale the player fixed wins over the launch's; "Auto" leaves the launch's choice.
     std::string error;
     int fixed = player.get(settings::renderScale);
@@ -369,8 +372,10 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse)
-        s.held = heldDriveButtons(touches, screen);
+    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse) {
+        s.held = heldDriveButtons(touches, screen, driveLayout_);
+        s.touchSteer = sliderSteer(touches, screen, driveLayout_);
+    }
     s.autoAccelerate = player.on(settings::autoAccelerate);
     engine.setDrivingInput(combine(s));
 }

@@ -108,6 +108,7 @@ private:
     Screens screens_;
     OverlayView overlay_;
     KeyMap keys_;
+    DriveLayout driveLayout_;
     Inspector inspector_;
     TouchTracker touches_;
     /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.

@@ -226,13 +226,15 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
 
     // The driving buttons, while the driven car takes the player's input.
     if (scene.car && scene.car->canBeControlled) {
-        std::array<bool, 4> down = heldDriveButtons(touches, screen);
+        std::array<bool, 4> down = heldDriveButtons(touches, screen, driveLayout_);
+        if (sliderSteer(touches, screen, driveLayout_) != 0) down[static_cast<int>(DriveButton::Left)] = true;
         for (DriveButton b : kDriveButtons) {
-            ScreenRect r = place(driveButtonRect(b), screen);
+            ScreenRect r = place(driveButtonRect(b, driveLayout_), screen);
+            if (r.w <= 0) continue;
             ImU32 fill =
                 down[static_cast<int>(b)] ? IM_COL32(255, 255, 255, 140) : IM_COL32(255, 255, 255, 60);
             list->AddRectFilled(min(r), max(r), fill, 16 * s);
-            drawText(list, font_, driveButtonCaption(b), 30 * s, r, IM_COL32_WHITE);
+            drawText(list, font_, driveButtonCaption(b, driveLayout_), 30 * s, r, IM_COL32_WHITE);
         }
     }
 }

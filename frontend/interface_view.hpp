@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "frontend/driving_controls.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui/interface_placement.hpp"
@@ -22,6 +23,8 @@ class InterfaceView {
 public:
     /// The font drawn at every size (ImGui scales its glyphs).
     void setFont(ImFont* font) { font_ = font; }
+    /// Where the on-screen driving controls sit, as the player chose.
+    void setDriveLayout(const DriveLayout& layout) { driveLayout_ = layout; }
 
     /// Follows each finger from where it went down: a button is pressed when the finger lifts inside the
     /// button it began on. `blocked` fingers (over the developer view) touch nothing.
@@ -58,6 +61,7 @@ private:
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
+    DriveLayout driveLayout_;
     /// Where this frame's parts sit; laid out again for the touches and for drawing.
     InterfacePlacement placement_;
     std::vector<Grab> grabs_;
