@@ -224,7 +224,7 @@ void GameWindow::keyDown(Engine& engine, SDL_Scancode key) {
     if (action == KeyAction::Horn) b = InterfaceView::findButton(scene_, kHornButtons, timeScale);
     if (b) {
         engine.press(*b);
-        screens_.pressed(*b);
+        screens_.pressed(engine, *b);
     }
 }
 
@@ -330,7 +330,7 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     }
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
     for (const Handle<MenuButton>& pressed : interface_.presses())
-        if (const MenuButton* b = pressed.get()) screens_.pressed(*b);
+        if (const MenuButton* b = pressed.get()) screens_.pressed(engine, *b);
     ruleTouches_.assign(touches.begin(), touches.end());
     const Uint8* keys = io.WantCaptureKeyboard ? nullptr : SDL_GetKeyboardState(nullptr);
     walk(keys, screen);
@@ -523,7 +523,7 @@ void GameWindow::frameDone(Engine& engine) {
     const VehicleTelemetry* telemetry =
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
     slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
-    screens_.frame(engine, soundCursor_);
+    screens_.frame(engine, soundCursor_, options_.interactive);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);

@@ -68,6 +68,8 @@ public:
     bool soundPaused() const { return audio_->paused(); }
     /// The window's own screens: pause menu, settings, ad card, messages.
     const Screens& screens() const { return screens_; }
+    /// The scene's interface as drawn.
+    const InterfaceView& interfaceView() const { return interface_; }
     /// Resizes the window, in pixels.
     void resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 

@@ -48,6 +48,9 @@ public:
     /// while paused) is neither drawn nor pressed.
     static bool toggledAway(const MenuButton& button, float timeScale);
 
+    /// Where a part of the interface was drawn last, in window pixels from the top left.
+    ScreenRect drawnRect(const Part& part) const { return placement_.rectOf(part); }
+
     /// The buttons that fingers pressed in the last `handleTouches`.
     std::span<const Handle<MenuButton>> presses() const { return presses_; }
 

@@ -24,6 +24,7 @@ void PauseMenu::find(Engine& engine) {
             rulesPause_ = cls->operation("PauseTime");
             rulesResume_ = cls->operation("UnPauseTime");
             found_ = true;
+            newDrive_ = true;
             return;
         }
     }
@@ -32,6 +33,13 @@ void PauseMenu::find(Engine& engine) {
 void PauseMenu::follow(Engine& engine) {
     find(engine);
     if (!available()) open_ = false;
+}
+
+bool PauseMenu::call(Engine& engine, std::string_view operation) {
+    Behaviour* controller = controller_.get();
+    const OperationInfo* op = controller ? controller->classInfo().operation(operation) : nullptr;
+    if (op) engine.invoke(*controller, *op);
+    return op != nullptr;
 }
 
 bool PauseMenu::shown(const Engine& engine) const {

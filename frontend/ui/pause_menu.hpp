@@ -42,6 +42,11 @@ public:
     /// Whether the window draws its own pause button: the scene's rules have none.
     bool ownButton() const { return available() && !rulesPause_; }
 
+    /// True once for each drive whose controller has just been found.
+    bool takeNewDrive() { return std::exchange(newDrive_, false); }
+    /// Calls one of the drive controller's own operations, as its button would; false when it has none.
+    bool call(Engine& engine, std::string_view operation);
+
 private:
     void find(Engine& engine);
 
@@ -55,6 +60,7 @@ private:
     RunningScene searched_;
     bool found_ = false;
     bool open_ = false;
+    bool newDrive_ = false;
 };
 
 }  // namespace tarmac::frontend

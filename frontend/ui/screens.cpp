@@ -1,11 +1,19 @@
 #include "frontend/ui/screens.hpp"
 
 #include "engine/services/local_ad_kit.hpp"
+#include "engine/services/settings/setting_list.hpp"
 
 namespace tarmac::frontend {
 
-void Screens::frame(Engine& engine, std::size_t traceFrom) {
+namespace {
+/// The scenes' Medium and Low graphics switch, by the quality setting's choices.
+constexpr std::array<std::string_view, 2> kQualityOperations{"ShadowTURNON", "ShadowTURNOFF"};
+}  // namespace
+
+void Screens::frame(Engine& engine, std::size_t traceFrom, bool interactive) {
     pause_.follow(engine);
+    if (pause_.takeNewDrive() && interactive)
+        pause_.call(engine, kQualityOperations[static_cast<std::size_t>(engine.playerSettings().get(settings::quality))]);
     // The settings opened from the pause menu close with the drive they paused.
     if (settings_.open() && !pause_.shown(engine) && !engine.world().find(kGarageSettingsPanel))
         settings_.close();
@@ -16,6 +24,16 @@ void Screens::frame(Engine& engine, std::size_t traceFrom) {
     for (std::string& line : engine.takeNotices())
         toasts_.show(std::move(line));
     toasts_.frame(engine.lastRealDelta());
+}
+
+void Screens::pressed(Engine& engine, const MenuButton& button) {
+    toasts_.pressed(button);
+    if (!button.operation) return;
+    for (std::size_t i = 0; i < kQualityOperations.size(); ++i)
+        if (button.operation->name == kQualityOperations[i]) {
+            engine.playerSettings().set(settings::quality, static_cast<int>(i));
+            settingsChanged_ = true;
+        }
 }
 
 bool Screens::takesInput(const Engine& engine) const {

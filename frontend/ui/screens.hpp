@@ -23,8 +23,9 @@ public:
     static UiRect garageSettingsButtonRect() { return {{0.5f, 1}, {0, -400}, {420, 56}}; }
 
     /// Once a frame, before input: follows the scene, counts the ad card down and reads the frame's trace
-    /// from `traceFrom` on.
-    void frame(Engine& engine, std::size_t traceFrom);
+    /// from `traceFrom` on. A drive the player starts (`interactive`) takes the player's graphics quality
+    /// through its own Medium and Low switch.
+    void frame(Engine& engine, std::size_t traceFrom, bool interactive);
     /// The screens take every finger and the driving keys from the game now.
     bool takesInput(const Engine& engine) const;
     /// Whether the scene must stand still behind the screens. An advertisement only stops it where a player
@@ -37,8 +38,9 @@ public:
     bool key(Engine& engine, SDL_Scancode key, std::optional<KeyAction> action);
     /// The window lost focus: a drive pauses, as a phone pauses a game sent to the background.
     void focusLost(Engine& engine) { pause_.open(engine); }
-    /// A button of the scene pressed by the window (for the messages it may earn).
-    void pressed(const MenuButton& button) { toasts_.pressed(button); }
+    /// A button of the scene pressed by the window: for the messages it may earn, and the scene's own Medium
+    /// and Low switch, which the quality setting follows.
+    void pressed(Engine& engine, const MenuButton& button);
 
     /// The screen to draw over the game, if any: the settings over the pause menu over the game.
     std::optional<OverlayScreen> overlay(const Engine& engine, Vec2 screen) const;

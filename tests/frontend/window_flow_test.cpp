@@ -263,18 +263,30 @@ TEST_F(WindowFlowTest, ASettingChangedInOneLaunchHoldsInTheNext) {
     EXPECT_TRUE(diagnostics.lines.empty()) << diagnostics.lines.front().text;
 }
 
+TEST_F(WindowFlowTest, TheQualitySettingSwitchesTheNextDriveAndTheScenesOwnSwitchKeepsIt) {
+    engine().playerSettings().set(settings::quality, 1);  // Low
+    load(SceneSet::CityCareer, 1);
+    auto live = [&](const char* path) { return engine().world().find(path)->live(); };
+    EXPECT_TRUE(live("Controller/Graphics/LowGraphic"));
+    EXPECT_FALSE(live("Controller/Graphics/MediumGraphic"));
+    // The scene's own Medium button, pressed by the player, becomes the setting for the next drive.
+    click(window->interfaceView().drawnRect(part<MenuButton>("Controller/UI/Menu/ShadowOn")).center());
+    EXPECT_TRUE(live("Controller/Graphics/MediumGraphic"));
+    EXPECT_EQ(engine().playerSettings().get(settings::quality), 0);
+}
+
 TEST_F(WindowFlowTest, OkAppliesTheTypedPlateAsEnterDoes) {
     load(SceneSet::OpenWorld, 0);
     engine().press(part<MenuButton>("GaragePanels/MainButtons/Btn3"));
     frames(2);
     TextInput& input = part<TextInput>("GaragePanels/NumberPlatePanel/Obj3/Input");
-    click(place(input.rect, screenSize()).center());
+    click(window->interfaceView().drawnRect(input).center());
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "TM 2026");
     SDL_PushEvent(&text);
     frames(2);
-    click(place(part<MenuButton>("GaragePanels/NumberPlatePanel/Obj4/Confirm").rect, screenSize()).center());
+    click(window->interfaceView().drawnRect(part<MenuButton>("GaragePanels/NumberPlatePanel/Obj4/Confirm")).center());
     EXPECT_EQ(engine().launchState().read("NumberPlateTextMenu.NumberPlateText").value_or("?"), "TM 2026");
     EXPECT_EQ(part<SceneText>("GaragePanels/NumberPlatePanel/Obj5").text(), "TM 2026");
 }
