@@ -40,7 +40,8 @@ void drawText(ImDrawList* list, ImFont* font, const char* text, float size, cons
 }
 
 ButtonLook ButtonLook::of(bool enabled, bool lit) {
-    if (!enabled) return {IM_COL32(70, 70, 78, 150), IM_COL32(110, 110, 110, 120), IM_COL32(150, 150, 150, 200)};
+    if (!enabled)
+        return {IM_COL32(70, 70, 78, 150), IM_COL32(110, 110, 110, 120), IM_COL32(150, 150, 150, 200)};
     return {lit ? IM_COL32(70, 130, 210, 240) : IM_COL32(28, 58, 110, 225), IM_COL32(150, 190, 255, 200),
             IM_COL32_WHITE};
 }
@@ -49,8 +50,8 @@ ButtonLook ButtonLook::highlighted() {
     return {IM_COL32(200, 130, 20, 235), IM_COL32(255, 220, 120, 255), IM_COL32_WHITE, 3};
 }
 
-void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, const ButtonLook& look,
-                float scale) {
+void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption,
+                const ButtonLook& look, float scale) {
     list->AddRectFilled(topLeft(r), bottomRight(r), look.fill, 8 * scale);
     list->AddRect(topLeft(r), bottomRight(r), look.edge, 8 * scale, 0, look.edgeWidth * scale);
     float size = std::clamp(r.h * 0.45f, 12 * scale, 30 * scale);
@@ -100,8 +101,8 @@ void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen
                        ButtonLook::of(true, b.lit || heldOver(b.rect, touches, screen)), s);
     } else {
         for (const OverlayButton& b : screens.openers(engine, screen))
-            drawButton(list, font_, b.rect, b.caption.c_str(), ButtonLook::of(true, heldOver(b.rect, touches, screen)),
-                       s);
+            drawButton(list, font_, b.rect, b.caption.c_str(),
+                       ButtonLook::of(true, heldOver(b.rect, touches, screen)), s);
     }
     if (const std::string* message = screens.toasts().current()) {
         ImVec2 extent = (font_ ? font_ : ImGui::GetFont())->CalcTextSizeA(28 * s, 10000, 0, message->c_str());

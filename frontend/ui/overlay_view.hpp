@@ -26,8 +26,8 @@ struct ButtonLook {
 };
 
 /// One of the game's buttons: a rounded plate with its caption.
-void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption, const ButtonLook& look,
-                float scale);
+void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption,
+                const ButtonLook& look, float scale);
 
 class OverlayView {
 public:

@@ -13,7 +13,9 @@ constexpr std::array<std::string_view, 2> kQualityOperations{"ShadowTURNON", "Sh
 void Screens::frame(Engine& engine, std::size_t traceFrom, bool interactive) {
     pause_.follow(engine);
     if (pause_.takeNewDrive() && interactive)
-        pause_.call(engine, kQualityOperations[static_cast<std::size_t>(engine.playerSettings().get(settings::quality))]);
+        pause_.call(
+            engine,
+            kQualityOperations[static_cast<std::size_t>(engine.playerSettings().get(settings::quality))]);
     // The settings opened from the pause menu close with the drive they paused.
     if (settings_.open() && !pause_.shown(engine) && !engine.world().find(kGarageSettingsPanel))
         settings_.close();

@@ -286,7 +286,9 @@ TEST_F(WindowFlowTest, OkAppliesTheTypedPlateAsEnterDoes) {
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "TM 2026");
     SDL_PushEvent(&text);
     frames(2);
-    click(window->interfaceView().drawnRect(part<MenuButton>("GaragePanels/NumberPlatePanel/Obj4/Confirm")).center());
+    click(window->interfaceView()
+              .drawnRect(part<MenuButton>("GaragePanels/NumberPlatePanel/Obj4/Confirm"))
+              .center());
     EXPECT_EQ(engine().launchState().read("NumberPlateTextMenu.NumberPlateText").value_or("?"), "TM 2026");
     EXPECT_EQ(part<SceneText>("GaragePanels/NumberPlatePanel/Obj5").text(), "TM 2026");
 }
