@@ -67,6 +67,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!number(v, delta) || !(delta > 0 && delta <= kMaxDelta))
                 return error = "--delta takes seconds in (0, 1], not '" + v + "'", false;
             out.delta = delta;
+        } else if (a == "--export" || a == "--import") {
+            if (!value(v)) return false;
+            (a == "--export" ? out.exportTo : out.importFrom) = v;
         } else if (a == "--script") {
             if (!value(v)) return false;
             out.script = v;

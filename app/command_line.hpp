@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> script;
     /// `tarmac play --screenshot PATH[@FRAME]`, as given.
     std::vector<std::string> screenshots;
+    /// `tarmac replay --export PATH` / `--import PATH`: share a recording.
+    std::optional<std::filesystem::path> exportTo, importFrom;
     bool demo = false;
     bool dump = false;
     bool hash = false;

@@ -11,6 +11,7 @@
 #include "app/check_command.hpp"
 #include "app/command_line.hpp"
 #include "app/play_command.hpp"
+#include "app/replay_command.hpp"
 #include "app/run_command.hpp"
 #include "game/registry/game_registry.hpp"
 
@@ -21,10 +22,12 @@ constexpr const char* kUsage = R"(usage:
               [--script FILE] [--screenshot PATH[@FRAME]]...
   tarmac run [--dump] [--hash] [--seed N] [--prefs PATH] [--delta SECONDS] [--content DIR] FILE...
   tarmac check [--unbound] [--content DIR] [DIR|FILE...]
+  tarmac replay [--hash] [--content DIR] FILE | --export PATH | --import PATH
 
   play    start the game in a window (--script: play a scenario in it; --demo: a headless garage tour)
   run     play scenario files headless; exit 1 when an expectation fails, 2 on a syntax error
   check   validate scene files, templates, scene lists and settings; exit 2 on any error
+  replay  play a recording back (--hash: headless, exit 1 unless it ends as recorded); share one
 )";
 
 int runCommand(int argc, char** argv) {
@@ -46,6 +49,7 @@ int runCommand(int argc, char** argv) {
     GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
     if (command == "play") return runPlay(line, game, std::cout);
     if (command == "run") return runScenarios(line, game, std::cout);
+    if (command == "replay") return runReplay(line, game, std::cout);
     if (command == "check") {
         if (line.seed || !line.settings.empty() || line.demo || line.dump || line.hash || line.script ||
             !line.screenshots.empty()) {

@@ -22,6 +22,9 @@
 #include "physics/physics_world.hpp"
 #include "physics/vehicle_rig.hpp"
 #include "tests/support/headless_services.hpp"
+#ifdef TARMAC_SLIDE_EFFECTS
+#include "frontend/effects/slide_effects.hpp"
+#endif
 
 namespace {
 
@@ -231,6 +234,9 @@ public:
 
     ~GameScene() { engine_->setPhysics(nullptr); }
 
+    const CarRig& rig() const { return *rig_; }
+    EngineBridge& bridge() { return *bridge_; }
+
     void step() {
         ++steps_;
         for (int i = 0; i < layout_.traffic; ++i)
@@ -323,6 +329,75 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({200, 0})
     ->Args({0, 40})
     ->MinTime(2.0);
+
+#ifdef TARMAC_SLIDE_EFFECTS
+/// The game's physics step followed by the slide effects' update that the window runs for the driven car:
+/// they read its telemetry and lay skid marks and smoke. Every wheel is taken as sliding hard, so both rings
+/// run full: the effects' dearest frame. Drawing the rings into a frame's shapes is timed on its own.
+class GameWithSlides {
+public:
+    explicit GameWithSlides(Layout l) : game_(l) { items_.reserve(1024); }
+
+    void step() {
+        game_.step();
+        const VehicleTelemetry* t = game_.bridge().telemetry(game_.rig());
+        if (t) {
+            telemetry_ = *t;
+            for (WheelTelemetry& w : telemetry_.wheels) {
+                w.onGround = true;
+                w.slip = 0.8f;
+            }
+        }
+        frame_.car = const_cast<CarRig*>(&game_.rig());
+        frame_.carPose = {game_.rig().object().position(), game_.rig().object().rotation()};
+        slides_.update(frame_, 1, kStep, t ? &telemetry_ : nullptr);
+    }
+    /// Microseconds to draw the effects into a frame's shapes.
+    double draw() {
+        auto start = std::chrono::steady_clock::now();
+        items_.clear();
+        slides_.draw(items_);
+        benchmark::DoNotOptimize(items_.data());
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    GameScene game_;
+    VehicleTelemetry telemetry_;
+    frontend::FrameScene frame_;
+    frontend::SlideEffects slides_;
+    std::vector<frontend::DrawItem> items_;
+};
+
+/// The game's step alone and with the slide effects' update after it, in alternating turns;
+/// `slides_vs_step` is the two over each other, `draw_us` what drawing the full rings costs a frame.
+void BM_SlideEffects(benchmark::State& state) {
+    Layout layout{0, static_cast<int>(state.range(0))};
+    GameScene plain(layout);
+    GameWithSlides sliding(layout);
+    // Settle the cars, and fill the effects' rings.
+    for (int i = 0; i < 1500; ++i) {
+        plain.step();
+        sliding.step();
+    }
+    double plainUs = 0, slidingUs = 0, drawUs = 0;
+    bool plainFirst = true;
+    for (auto _ : state) {
+        if (plainFirst) plainUs += timedStep(plain);
+        slidingUs += timedStep(sliding);
+        if (!plainFirst) plainUs += timedStep(plain);
+        plainFirst = !plainFirst;
+        drawUs += sliding.draw();
+    }
+    auto n = static_cast<double>(state.iterations());
+    state.counters["game_us"] = plainUs / n;
+    state.counters["with_slides_us"] = slidingUs / n;
+    state.counters["slides_vs_step"] = slidingUs / plainUs;
+    state.counters["draw_us"] = drawUs / n;
+}
+// Argument: kinematic traffic cars.
+BENCHMARK(BM_SlideEffects)->ArgNames({"traffic"})->Args({40})->MinTime(2.0);
+#endif
 
 }  // namespace
 

@@ -18,7 +18,11 @@ struct WheelReadout {
     /// Sideways speed over speed along the ground at the contact.
     float slip = 0;
 
-    bool sliding() const { return onGround && std::fabs(slip) > kSlideSlip; }
+    /// On the ground at a real place, sliding past the drift flag's threshold.
+    bool sliding() const {
+        return onGround && std::fabs(slip) > kSlideSlip && std::isfinite(contact.x) &&
+               std::isfinite(contact.y) && std::isfinite(contact.z);
+    }
 };
 
 struct CarReadout {

@@ -218,7 +218,9 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
                 bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
                 look.ink = light ? IM_COL32(20, 20, 24, 255) : IM_COL32_WHITE;
             }
-            drawButton(list, font_, placement_.rectOf(*b), b->caption.c_str(), look, s);
+            const std::string& hint = b->interactable() ? b->hint : b->lockedHint;
+            drawButton(list, font_, placement_.rectOf(*b), b->caption.c_str(), look, s, hint.c_str(),
+                       b->interactable() ? IM_COL32(200, 220, 255, 230) : IM_COL32(255, 210, 120, 235));
         } else if (auto* input = dynamic_cast<TextInput*>(p)) {
             drawInput(engine, *input, screen);
         }

@@ -39,7 +39,7 @@ public:
     /// The group's anchors, fractions of its parent from the bottom left; equal ones pivot a rect of `size`.
     Vec2 from{0.5f, 0.5f};
     Vec2 to{0.5f, 0.5f};
-    /// Pixels at 720p.
+    /// Pixels at 720p. In a column, a row or a flow, a size of 0 on an axis fits the group to its children.
     Vec2 size;
     Vec2 offset;
     /// Every child's size at 720p; zero takes each child's own size.
@@ -83,6 +83,10 @@ public:
     std::shared_ptr<Material> swatch;
     /// Drawn to stand out from its neighbours: the next thing to play.
     bool highlight = false;
+    /// A short second line under the caption: what the choice does ("Easy to steer").
+    std::string hint;
+    /// The second line while the button is not interactable: what unlocks it ("45000 points").
+    std::string lockedHint;
     Handle<Behaviour> target;
     const OperationInfo* operation = nullptr;
 

@@ -18,6 +18,11 @@ using HostMover = ::tarmac::CharacterMover;
 constexpr float kPutBackLift = 0.1f;
 /// A car counts as upright while its up axis is at least this close to the world's (cosine of the tilt).
 constexpr float kUprightShare = 0.9f;
+/// A car on its side or roof (its up axis this far from the world's, or more) that has all but stopped, for
+/// this long, cannot right itself: it is put back as if it had left the map.
+constexpr float kOnItsSideShare = 0.5f;
+constexpr float kStuckSpeed = 1.0f;
+constexpr float kStuckSeconds = 2.0f;
 
 bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -170,9 +175,10 @@ struct EngineBridge::Entry {
     /// Rigs: the preset applied, or a tuning operation's row that overrides the global preset.
     HandlingPreset preset = HandlingPreset::Simulator;
     bool tuned = false;
-    /// Rigs: where the safety net puts the car back.
+    /// Rigs: where the safety net puts the car back, and how long the car has lain still off its wheels.
     Vec3 safePosition;
     Quat safeRotation;
+    float stuckSeconds = 0;
 };
 
 EngineBridge::EngineBridge(Engine& engine) : engine_(engine), world_(std::make_unique<PhysicsWorld>()) {}
@@ -424,7 +430,7 @@ void EngineBridge::step(World& world, float dt) {
     syncToBodies();
     world_->step(dt);
     syncFromBodies();
-    keepInBounds();
+    keepInBounds(dt);
     deliverEvents(world);
 }
 
@@ -439,13 +445,17 @@ const EngineBridge::Entry* EngineBridge::roadUnder(const VehicleRig& car) const 
     return road;
 }
 
-void EngineBridge::keepInBounds() {
+void EngineBridge::keepInBounds(float dt) {
     if (net_.empty()) return;
     for (auto& ep : entries_) {
         Entry& e = *ep;
         if (!e.rig || !e.enabled) continue;
         Transform t = e.rig->transform();
-        if (!net_.inside(t.position)) {
+        float upness = t.rotation.rotate({0, 1, 0}).y;
+        bool still = length(world_->linearVelocity(e.body)) < kStuckSpeed;
+        e.stuckSeconds = upness < kOnItsSideShare && still ? e.stuckSeconds + dt : 0;
+        if (!net_.inside(t.position) || e.stuckSeconds >= kStuckSeconds) {
+            e.stuckSeconds = 0;
             // Dropped a little over the road, so it settles on its springs and stands still within a second.
             Vec3 at = e.safePosition + Vec3{0, kPutBackLift, 0};
             e.rig->placeAtRest(at, e.safeRotation);
@@ -455,8 +465,7 @@ void EngineBridge::keepInBounds() {
             e.rotation = e.object->rotation();
             continue;
         }
-        bool upright = t.rotation.rotate({0, 1, 0}).y > kUprightShare;
-        const Entry* road = upright ? roadUnder(*e.rig) : nullptr;
+        const Entry* road = upness > kUprightShare ? roadUnder(*e.rig) : nullptr;
         if (!road) continue;
         e.safePosition = t.position;
         e.safeRotation = SafetyNet::alongRoad(static_cast<const Collider&>(*road->part),

@@ -59,6 +59,7 @@ public:
     std::optional<::tarmac::RayHit> raycast(Vec3 origin, Vec3 direction, float length,
                                             std::uint32_t mask) override;
     const VehicleTelemetry* telemetry(const CarRig& rig) const override;
+    bool insideBounds(Vec3 point) const override { return net_.inside(point); }
 
     // --- For tests and tools
     PhysicsWorld& world() { return *world_; }
@@ -75,8 +76,9 @@ private:
     void syncToBodies();
     void syncFromBodies();
     void deliverEvents(World& world);
-    /// Cars that left the map go back to their last safe place; cars on a road remember it.
-    void keepInBounds();
+    /// Cars that left the map, or lie stuck on their side or roof, go back to their last safe place; cars on
+    /// a road remember it.
+    void keepInBounds(float dt);
     /// The road under all four wheels of a car standing upright, or null.
     const Entry* roadUnder(const VehicleRig& car) const;
     Entry* entryOf(std::uint64_t tag) const;

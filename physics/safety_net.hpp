@@ -1,9 +1,10 @@
 #pragma once
 /// The net under every map: the boxes a car must stay in, and where a car that left them goes back to.
 ///
-/// A car that leaves every box of its map, or falls below the bottom of them, is put back at its last safe
-/// place: where it last stood upright with all four wheels on a road, turned to face along that road. Until
-/// it has found a road, its safe place is where it was built or where the rules last put it.
+/// A car that leaves every box of its map, or falls below the bottom of them, or lies still on its side or
+/// roof for two seconds, is put back at its last safe place: where it last stood upright with all four wheels
+/// on a road, turned to face along that road. Until it has found a road, its safe place is where it was built
+/// or where the rules last put it.
 #include <vector>
 
 #include "host/math.hpp"

@@ -52,6 +52,8 @@ struct ContentLibrary::Impl final : TemplateSource {
     const std::filesystem::path& root;
     const ClassRegistry& registry;
     simdjson::dom::parser parser;
+    /// Searched before root/templates, in order.
+    std::vector<std::filesystem::path> extraFolders;
     JsonFile sceneJson;
     std::map<std::string, std::unique_ptr<Source>, std::less<>> sources;
     /// Keyed by name and vars.
@@ -70,7 +72,17 @@ struct ContentLibrary::Impl final : TemplateSource {
         if (it != sources.end()) return *it->second;
         auto& s = sources[name];
         s = std::make_unique<Source>();
-        s->ok = s->json.load(root / "templates" / (name + ".json"), templateFile(name), parser, s->error);
+        std::filesystem::path file = root / "templates" / (name + ".json");
+        std::string shown = templateFile(name);
+        for (const std::filesystem::path& folder : extraFolders) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(folder / (name + ".json"), ec)) {
+                file = folder / (name + ".json");
+                shown = file.generic_string();
+                break;
+            }
+        }
+        s->ok = s->json.load(file, shown, parser, s->error);
         s->missing = !s->ok && s->error.where == "file" && s->error.message == "no such file";
         return *s;
     }
@@ -189,6 +201,10 @@ bool ContentLibrary::loadScene(const std::filesystem::path& file, World& world, 
         world.attach(std::move(root), nullptr);
     if (sceneName) *sceneName = name.empty() ? file.stem().string() : name;
     return true;
+}
+
+void ContentLibrary::addTemplateFolder(std::filesystem::path folder) {
+    impl_->extraFolders.push_back(std::move(folder));
 }
 
 const Template* ContentLibrary::findTemplate(std::string_view name, LoadReport& report) {

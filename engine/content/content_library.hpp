@@ -39,6 +39,9 @@ public:
     bool check(const std::filesystem::path& file, World& scratch, LoadReport& report);
     /// Validates content/materials.json, the materials every file can name.
     bool checkMaterials(LoadReport& report);
+    /// A folder of templates searched before the content's own, for scene files that bring templates along
+    /// (scenario fixtures). Call it before the first template is used: templates are read once.
+    void addTemplateFolder(std::filesystem::path folder);
 
 private:
     struct Impl;

@@ -46,6 +46,10 @@ std::vector<PartKind> buildTable() {
         property<MenuButton, std::shared_ptr<Material>>(
             "swatch", [](MenuButton& p, std::shared_ptr<Material> m) { p.swatch = std::move(m); }),
         property<MenuButton, bool>("highlight", [](MenuButton& p, bool v) { p.highlight = v; }),
+        property<MenuButton, std::string>("hint",
+                                          [](MenuButton& p, std::string v) { p.hint = std::move(v); }),
+        property<MenuButton, std::string>("lockedHint",
+                                          [](MenuButton& p, std::string v) { p.lockedHint = std::move(v); }),
     };
     addRect<MenuButton>(button);
     table.push_back(kind<MenuButton>(std::move(button)));

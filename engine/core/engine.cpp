@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -44,6 +45,14 @@ const char* traceKindName(TraceKind kind) {
             return "browser";
         case TraceKind::Log:
             return "log";
+        case TraceKind::Active:
+            return "active";
+        case TraceKind::TimeScale:
+            return "timescale";
+        case TraceKind::Audio:
+            return "audio";
+        case TraceKind::State:
+            return "state";
     }
     return "?";
 }
@@ -163,6 +172,44 @@ void Engine::frame(double realDelta) {
     world_.runDestroys();
     // 10.
     if (observer_) observer_->frameDone(*this);
+    if (tracesDetail_) traceStateChanges();
+}
+
+void Engine::setTimeScale(float scale) {
+    scale = scale < 0 ? 0 : scale;
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, scale);
+    trace_.add(TraceKind::TimeScale, ec == std::errc{} ? std::string(text, end) : std::string("?"));
+}
+
+void Engine::setAudioPaused(bool paused) {
+    if (paused == audioPaused_) return;
+    audioPaused_ = paused;
+    trace_.add(TraceKind::Audio, paused ? "paused" : "resumed");
+}
+
+void Engine::traceDetail() {
+    if (tracesDetail_) return;
+    tracesDetail_ = true;
+    world_.setActiveObserver([this](const SceneObject& object) {
+        trace_.add(TraceKind::Active, object.path() + (object.activeSelf() ? " true" : " false"));
+    });
+    trace_.setBeforeAdd([this] { traceStateChanges(); });
+    traceStateChanges(false);
+}
+
+void Engine::traceStateChanges(bool record) {
+    if (!tracesDetail_) return;
+    const std::vector<std::string> names = state_->fieldNames();
+    stateSeen_.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string value = state_->read(names[i]).value_or("");
+        if (value == stateSeen_[i]) continue;
+        if (record) trace_.add(TraceKind::State, names[i] + " " + value);
+        stateSeen_[i] = std::move(value);
+    }
 }
 
 void Engine::deliverInput() {

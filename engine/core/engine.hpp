@@ -45,6 +45,8 @@ public:
     /// The car of a rig part as of the last fixed step, or nullptr when the rig has no car. The record stays
     /// valid while the rig's body lives; for the presentation only.
     virtual const VehicleTelemetry* telemetry(const CarRig&) const { return nullptr; }
+    /// Whether a world point lies inside the scene's map bounds; everywhere does when it has none.
+    virtual bool insideBounds(Vec3) const { return true; }
 };
 
 /// The frontend plugs in here to draw each frame (step 10 of the frame).
@@ -139,6 +141,13 @@ public:
     bool suspended() const { return suspended_; }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
+    /// From now on the trace also holds active-flag changes and class-level field writes (scenarios: the game
+    /// itself has no use for them). A field's writes show as its value when the next entry is added or the
+    /// frame ends, so several writes between two entries show as the last.
+    void traceDetail();
+    /// Adds an entry for each class-level field whose value changed since it was last looked at; with
+    /// `record` false only takes the values in (after a write of the runner's own).
+    void traceStateChanges(bool record = true);
 
     // --- Host
     // ---------------------------------------------------------------------------------------------------
@@ -146,7 +155,8 @@ public:
     float realTime() const override { return static_cast<float>(realTime_); }
     float deltaTime() const override { return static_cast<float>(deltaTime_); }
     float timeScale() const override { return timeScale_; }
-    void setTimeScale(float scale) override { timeScale_ = scale < 0 ? 0 : scale; }
+    /// A change of scale lands in the trace.
+    void setTimeScale(float scale) override;
     SceneIndex buildIndex() const override { return scene_.index; }
     void loadScene(SceneSet set, SceneIndex index) override;
     SceneObject& instantiate(const Template& source, Vec3 position, Quat rotation,
@@ -161,7 +171,8 @@ public:
     BrowserOpener& browser() override { return *tracedBrowser_; }
     std::string_view setting(std::string_view key) const override { return settings_.get(key); }
     LaunchState& launchState() override { return *state_; }
-    void setAudioPaused(bool paused) override { audioPaused_ = paused; }
+    /// A change of the pause lands in the trace.
+    void setAudioPaused(bool paused) override;
     bool audioPaused() const override { return audioPaused_; }
     void soundPlayed(SoundSource& sound) override;
     void soundStopped(SoundSource& sound) override;
@@ -177,11 +188,8 @@ public:
     /// Reports faulty data met at run time: one line in the host errors and the diagnostics.
     void hostError(std::string line);
 
-private:
-    struct PendingLoad {
-        SceneSet set;
-        SceneIndex index;
-    };
+    // --- What the next frame will deliver, read by the replay recorder just before the frame runs
+    // ----------------------------------------------------------------------
     struct PendingPress {
         Handle<MenuButton> button;
     };
@@ -192,6 +200,16 @@ private:
     struct PendingSubmit {
         Handle<TextInput> input;
         std::string text;
+    };
+    const std::vector<PendingPress>& queuedPresses() const { return presses_; }
+    const std::vector<PendingCall>& queuedCalls() const { return calls_; }
+    const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    std::span<const Touch> queuedTouches() const { return nextTouches_; }
+
+private:
+    struct PendingLoad {
+        SceneSet set;
+        SceneIndex index;
     };
     class TracedPrefs;
     class TracedAds;
@@ -233,6 +251,9 @@ private:
     float timeScale_ = 1;
     bool audioPaused_ = false;
     bool suspended_ = false;
+    bool tracesDetail_ = false;
+    /// Class-level field values as last traced, in the order of `fieldNames()`.
+    std::vector<std::string> stateSeen_;
     HandlingPreset preset_ = HandlingPreset::Simulator;
     DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;

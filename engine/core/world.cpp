@@ -86,6 +86,7 @@ SceneObject& World::attach(std::unique_ptr<SceneObject> object, SceneObject* par
 
 void World::activeChanged(SceneObject& object) {
     if (object.destroyed_ || !object.inScene_) return;
+    if (activeObserver_) activeObserver_(object);
     refreshLive(object, object.parent_ ? object.parent_->live_ : true);
 }
 

@@ -86,6 +86,11 @@ public:
     std::size_t objectCount() const { return objectCount_; }
     std::size_t routineCount() const { return routines_.size(); }
 
+    /// Told of every change of an active flag of an object in the scene.
+    void setActiveObserver(std::function<void(const SceneObject&)> observer) {
+        activeObserver_ = std::move(observer);
+    }
+
     // --- Called by SceneObject
     // ---------------------------------------------------------------------------------
     void activeChanged(SceneObject& object);
@@ -117,6 +122,7 @@ private:
     void guarded(Behaviour& b, std::string_view callback, const std::function<void()>& body);
 
     Host& host_;
+    std::function<void(const SceneObject&)> activeObserver_;
     FaultReporter onFault_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     /// One group per class, in class order; Update and FixedUpdate walk the groups of classes that define

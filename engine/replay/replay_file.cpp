@@ -16,11 +16,17 @@ enum FieldBit : std::uint8_t {
     kThrottle = 2,
     kBrake = 4,
     kSteer = 8,
-    kHandbrake = 16,
+    kFlags = 16,
     kTouches = 32,
     kEvents = 64,
 };
 constexpr std::uint8_t kKnownFields = 127;
+/// The bits of the flags field.
+constexpr std::uint8_t kHandbrakeFlag = 1, kSuspendedFlag = 2;
+
+std::uint8_t flags(bool handbrake, bool suspended) {
+    return static_cast<std::uint8_t>((handbrake ? kHandbrakeFlag : 0) | (suspended ? kSuspendedFlag : 0));
+}
 
 bool sameTouches(std::span<const Touch> a, std::span<const Touch> b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Touch& x, const Touch& y) {
@@ -181,7 +187,12 @@ std::uint32_t decodeFrame(Reader& in, FrameInput& frame) {
     if (tag & kThrottle) frame.driving.throttle = in.ranged(0, 1, "a throttle");
     if (tag & kBrake) frame.driving.brake = in.ranged(0, 1, "a brake");
     if (tag & kSteer) frame.driving.steer = in.ranged(-1, 1, "a steering angle");
-    if (tag & kHandbrake) frame.driving.handbrake = in.byte() != 0;
+    if (tag & kFlags) {
+        const std::uint8_t bits = in.byte();
+        if (bits & ~flags(true, true)) in.fail("a frame flag this build does not know");
+        frame.driving.handbrake = bits & kHandbrakeFlag;
+        frame.suspended = bits & kSuspendedFlag;
+    }
     if (tag & kTouches) {
         const auto n = in.count(Limits::kTouchesPerFrame, "a frame's touch count");
         frame.touches.resize(n);
@@ -239,7 +250,7 @@ void Recorder::flushRun() {
 }
 
 void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std::span<const Touch> touches,
-                     std::span<const InputEvent> events) {
+                     std::span<const InputEvent> events, bool suspended) {
     touches = touches.first(std::min<std::size_t>(touches.size(), Limits::kTouchesPerFrame));
     events = events.first(std::min<std::size_t>(events.size(), Limits::kEventsPerFrame));
     std::uint8_t tag = 0;
@@ -247,7 +258,7 @@ void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std
     if (driving.throttle != lastDriving_.throttle) tag |= kThrottle;
     if (driving.brake != lastDriving_.brake) tag |= kBrake;
     if (driving.steer != lastDriving_.steer) tag |= kSteer;
-    if (driving.handbrake != lastDriving_.handbrake) tag |= kHandbrake;
+    if (driving.handbrake != lastDriving_.handbrake || suspended != lastSuspended_) tag |= kFlags;
     if (!sameTouches(touches, lastTouches_)) tag |= kTouches;
     if (!events.empty()) tag |= kEvents;
     ++frames_;
@@ -262,7 +273,7 @@ void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std
     if (tag & kThrottle) out.f32(driving.throttle);
     if (tag & kBrake) out.f32(driving.brake);
     if (tag & kSteer) out.f32(driving.steer);
-    if (tag & kHandbrake) out.byte(driving.handbrake ? 1 : 0);
+    if (tag & kFlags) out.byte(flags(driving.handbrake, suspended));
     if (tag & kTouches) {
         out.varint(touches.size());
         for (const Touch& t : touches) {
@@ -285,6 +296,7 @@ void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std
     }
     lastDelta_ = deltaMicros;
     lastDriving_ = driving;
+    lastSuspended_ = suspended;
 }
 
 std::vector<std::uint8_t> Recorder::finish(const Header& header) {
@@ -384,6 +396,7 @@ bool Playback::next(FrameInput& frame) {
     frame.driving = current_.driving;
     frame.touches.assign(current_.touches.begin(), current_.touches.end());
     frame.events.assign(current_.events.begin(), current_.events.end());
+    frame.suspended = current_.suspended;
     return true;
 }
 

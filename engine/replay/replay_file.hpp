@@ -50,6 +50,8 @@ struct FrameInput {
     DrivingInput driving;
     std::vector<Touch> touches;
     std::vector<InputEvent> events;
+    /// The window had taken the screen over (the pause menu, an advertisement): the scene did not step.
+    bool suspended = false;
 };
 
 struct Header {
@@ -67,7 +69,7 @@ class Recorder {
 public:
     explicit Recorder(std::size_t reserveBytes = 1u << 20);
     void frame(std::uint32_t deltaMicros, const DrivingInput& driving, std::span<const Touch> touches,
-               std::span<const InputEvent> events);
+               std::span<const InputEvent> events, bool suspended = false);
     std::uint32_t frameCount() const { return frames_; }
     /// The whole file, with the header and the checksum.
     std::vector<std::uint8_t> finish(const Header& header);
@@ -80,6 +82,7 @@ private:
     std::uint32_t sameRun_ = 0;
     std::uint32_t lastDelta_ = 0;
     DrivingInput lastDriving_;
+    bool lastSuspended_ = false;
     std::vector<Touch> lastTouches_;
 };
 

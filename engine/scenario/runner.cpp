@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/scenario/object_path.hpp"
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/scenario/value_match.hpp"
 #include "engine/services/diagnostics.hpp"
@@ -160,7 +161,7 @@ private:
 
     // Looking things up.
     SceneObject& object(const Arg& path) {
-        SceneObject* o = world().find(path.text);
+        SceneObject* o = findObject(world(), path.text);
         if (!o) throw Failure{"no object " + quoteText(path.text) + " in the scene"};
         return *o;
     }
@@ -213,6 +214,9 @@ private:
         };
         if (!live_ && c.verb != Verb::Launch && c.verb != Verb::Fixture && c.verb != Verb::SetSetting)
             throw Failure{"there is no launch yet"};
+        // What the game wrote since the last look (a `call`, say) goes into the trace before this command
+        // acts.
+        if (live_) engine().traceStateChanges();
         switch (c.verb) {
             case Verb::Launch:
                 return launch(c.launch);
@@ -249,6 +253,7 @@ private:
                 if (!state.read(a[0].text)) throw Failure{"no class-level field " + quoteText(a[0].text)};
                 if (!state.write(a[0].text, joinFrom(a, 1)))
                     throw Failure{quoteText(joinFrom(a, 1)) + " does not fit " + a[0].text};
+                engine().traceStateChanges(false);
                 return;
             }
             case Verb::Preset:
@@ -270,7 +275,7 @@ private:
                 engine().frame(live_->delta);
                 return;
             case Verb::TimeScale:
-                engine().setTimeScale(static_cast<float>(a[0].number));
+                untraced([&] { engine().setTimeScale(static_cast<float>(a[0].number)); });
                 return;
             case Verb::Move:
                 object(a[0]).setPosition(vec3(1));
@@ -354,7 +359,11 @@ private:
         }
         next->delta = request.delta ? *request.delta : options_.delta.value_or(kDefaultDelta);
         for (const auto& [set, index, file] : fixtures_)
-            next->engine().sceneLists().place(set, index, file);
+            place(next->engine(), set, index, file);
+        if (request.screen)
+            next->engine().setScreenSize(
+                {static_cast<float>(request.screen->first), static_cast<float>(request.screen->second)});
+        next->engine().traceDetail();
         if (options_.physics && request.physics) options_.physics(*next->launch);
         if (options_.onLaunch) options_.onLaunch(*next->launch);
         live_ = std::move(next);
@@ -379,7 +388,15 @@ private:
         auto set = static_cast<SceneSet>(a[0].number);
         auto index = static_cast<SceneIndex>(a[1].number);
         fixtures_.push_back({set, index, file});
-        if (live_) engine().sceneLists().place(set, index, file);
+        if (live_) place(engine(), set, index, file);
+    }
+
+    /// Puts a fixture into the launch's scene list, with the templates folder beside it, if any.
+    static void place(Engine& engine, SceneSet set, SceneIndex index, const std::filesystem::path& file) {
+        engine.sceneLists().place(set, index, file);
+        std::error_code ec;
+        const std::filesystem::path templates = file.parent_path() / "templates";
+        if (std::filesystem::is_directory(templates, ec)) engine.content().addTemplateFolder(templates);
     }
 
     void load(SceneSet set, SceneIndex index) {
@@ -517,6 +534,10 @@ private:
                 return {flag(e.audioPaused()), {}};
             case Subject::Controllable:
                 return {flag(part<CarRig>(a[0]).canBeControlled), {}};
+            case Subject::InBounds: {
+                Vec3 at = object(a[0]).position();
+                return {flag(e.physics() ? e.physics()->insideBounds(at) : true), {}};
+            }
             case Subject::Log:
                 return {{}, since(e.gameLog(), live_->logMark, same)};
             case Subject::LogCount:
@@ -538,6 +559,17 @@ private:
                 return {{}, live_->browser ? live_->browser->urls : std::vector<std::string>{}};
             case Subject::Count:
                 return {std::to_string(world().countLive(classNamed(a[0]))), {}};
+            case Subject::TraceCount:
+            case Subject::EntryCount:
+                return {std::to_string(countEntries(c)), {}};
+            case Subject::Time:
+                return {formatFloat(e.time()), {}};
+            case Subject::Objects:
+                return {std::to_string(countLiveNamed(world(), a[0].text)), {}};
+            case Subject::Gone:
+                return {flag(findObject(world(), a[0].text) == nullptr), {}};
+            case Subject::OwnMaterial:
+                return {flag(part<Renderer>(a[0]).hasPrivateCopy()), {}};
             case Subject::Trace:
             case Subject::NoTrace:
                 return {{}, since(e.trace().entries(), 0, traceLine)};
@@ -554,11 +586,19 @@ private:
                 expectTrace(c);
                 break;
             case Subject::NoTrace: {
-                std::string line = std::string(c.args[0].text) + " " + want.text;
-                for (const TraceEntry& e : engine().trace().entries())
-                    if (traceLine(e) == line) throw Failure{"the trace holds " + quoteText(line)};
+                // Without a value, no entry of the kind at all.
+                const std::string kind(c.args[0].text);
+                for (const TraceEntry& e : engine().trace().entries()) {
+                    if (want.text.empty() ? traceKindName(e.kind) == kind
+                                          : traceLine(e) == kind + " " + want.text)
+                        throw Failure{"the trace holds " + quoteText(traceLine(e))};
+                }
                 break;
             }
+            case Subject::Gone:
+                if (findObject(world(), c.args[0].text))
+                    throw Failure{quoteText(c.args[0].text) + " is still in the scene"};
+                break;
             case Subject::Log:
             case Subject::Ads:
             case Subject::Browser:
@@ -593,12 +633,26 @@ private:
                     bool exact = want.comparison == Comparison::Text ||
                                  (want.comparison == Comparison::Ordered && !want.text.starts_with("= "));
                     std::string tolerance = exact ? "" : " (within " + formatNumber(want.tolerance) + ")";
-                    throw Failure{"expected " + showValue(want, want.text) + tolerance + ", got " +
-                                  showValue(want, got)};
+                    std::string expected = showValue(want, want.text);
+                    for (std::size_t i = 1; i < want.oneOf.size(); ++i)
+                        expected +=
+                            (i + 1 == want.oneOf.size() ? " or " : ", ") + showValue(want, want.oneOf[i]);
+                    throw Failure{"expected " + std::string(want.oneOf.size() > 1 ? "one of " : "") +
+                                  expected + tolerance + ", got " + showValue(want, got)};
                 }
             }
         }
         ++outcome_.passed;
+    }
+
+    /// Trace entries of the command's kind, and of its text too for `entry-count`.
+    std::size_t countEntries(const Command& c) {
+        const std::string_view kind = c.args[0].text;
+        const bool byText = c.subject == Subject::EntryCount;
+        std::size_t count = 0;
+        for (const TraceEntry& e : engine().trace().entries())
+            count += traceKindName(e.kind) == kind && (!byText || e.text == c.args[1].text);
+        return count;
     }
 
     void expectTrace(const Command& c) {

@@ -23,7 +23,7 @@ struct VerbSyntax {
 };
 
 constexpr std::array kVerbs = {
-    VerbSyntax{"launch", Verb::Launch, "[store=NAME|:memory:] [seed=N] [delta=SECONDS]"},
+    VerbSyntax{"launch", Verb::Launch, "[store=NAME|:memory:] [seed=N] [delta=SECONDS] [screen=WxH]"},
     VerbSyntax{"fixture", Verb::Fixture, "SET INDEX FILE"},
     VerbSyntax{"set-setting", Verb::SetSetting, "KEY TEXT"},
     VerbSyntax{"load", Verb::Load, "SET INDEX"},
@@ -88,6 +88,7 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"timescale", Subject::TimeScale, "", "NUMBER [~TOL]", Comparison::Numbers},
     SubjectSyntax{"audio-paused", Subject::AudioPaused, "", "BOOL", Comparison::Text},
     SubjectSyntax{"controllable", Subject::Controllable, "PATH", "BOOL", Comparison::Text},
+    SubjectSyntax{"in-bounds", Subject::InBounds, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"log", Subject::Log, "", "TEXT", Comparison::Text},
     SubjectSyntax{"log-count", Subject::LogCount, "", "COUNT", Comparison::Numbers},
     SubjectSyntax{"host-errors", Subject::HostErrors, "", "COUNT", Comparison::Numbers},
@@ -98,14 +99,24 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"browser", Subject::Browser, "", "TEXT", Comparison::Text},
     SubjectSyntax{"count", Subject::Count, "CLASS", "COUNT", Comparison::Numbers},
     SubjectSyntax{"trace", Subject::Trace, "", "", Comparison::Text},
-    SubjectSyntax{"no-trace", Subject::NoTrace, "KIND", "VALUE...", Comparison::Text, Use::ExpectOnly},
+    SubjectSyntax{"no-trace", Subject::NoTrace, "KIND", "[VALUE...]", Comparison::Text, Use::ExpectOnly},
+    SubjectSyntax{"trace-count", Subject::TraceCount, "KIND", "COUNT", Comparison::Numbers},
+    SubjectSyntax{"entry-count", Subject::EntryCount, "KIND TEXT", "COUNT", Comparison::Numbers},
+    SubjectSyntax{"time", Subject::Time, "", "NUMBER [~TOL]", Comparison::Numbers},
+    SubjectSyntax{"objects", Subject::Objects, "NAME", "COUNT", Comparison::Numbers},
+    SubjectSyntax{"gone", Subject::Gone, "PATH", "", Comparison::Text, Use::ExpectOnly},
+    SubjectSyntax{"own-material", Subject::OwnMaterial, "PATH", "BOOL", Comparison::Text},
     SubjectSyntax{"dump", Subject::Dump, "", "", Comparison::Text, Use::PrintOnly},
 };
 
+constexpr int kMaxScreenSide = 16384;
+
 constexpr std::array kPresetNames = {"Simulator", "Racing", "SemiArcade", "Drift", "Fun", "Custom"};
 constexpr std::array kPhaseNames = {"began", "moved", "stationary", "ended", "canceled"};
-constexpr std::array kTraceKinds = {TraceKind::Ad,    TraceKind::Load,    TraceKind::Preset, TraceKind::Store,
-                                    TraceKind::Sound, TraceKind::Browser, TraceKind::Log};
+constexpr std::array kTraceKinds = {TraceKind::Ad,    TraceKind::Load,   TraceKind::Preset,
+                                    TraceKind::Store, TraceKind::Sound,  TraceKind::Browser,
+                                    TraceKind::Log,   TraceKind::Active, TraceKind::TimeScale,
+                                    TraceKind::Audio, TraceKind::State};
 
 struct Token {
     std::string text;
@@ -245,7 +256,15 @@ Arg parseArg(std::string_view kind, const Token& token) {
         std::optional<std::size_t> found;
         for (std::size_t i = 0; i < kTraceKinds.size(); ++i)
             if (token.text == traceKindName(kTraceKinds[i])) found = i;
-        if (!found) throw fail("a trace kind (ad, load, preset, store, sound, browser or log)");
+        if (!found) {
+            std::string names;
+            for (std::size_t i = 0; i < kTraceKinds.size(); ++i)
+                names += (i == 0                        ? ""
+                          : i + 1 == kTraceKinds.size() ? " or "
+                                                        : ", ") +
+                         std::string(traceKindName(kTraceKinds[i]));
+            throw fail("a trace kind (" + names + ")");
+        }
         arg.number = static_cast<double>(*found);
     } else if (kind.find('|') != std::string_view::npos) {
         std::string choices(kind);
@@ -286,8 +305,8 @@ Parsed parseArgs(std::span<const Token> tokens, std::string_view usage) {
     }
     std::size_t t = 0;
     for (std::string_view kind : kinds) {
-        if (kind == "VALUE...") {
-            if (t == tokens.size()) throw Bad{"a value is missing"};
+        if (kind == "VALUE..." || kind == "[VALUE...]") {
+            if (t == tokens.size() && kind == "VALUE...") throw Bad{"a value is missing"};
             for (; t < tokens.size(); ++t)
                 out.args.push_back(parseArg(kind, tokens[t]));
             break;
@@ -337,11 +356,21 @@ LaunchSpec parseLaunch(std::span<const Token> tokens) {
             request.delta = parseDouble(value);
             if (!request.delta || !(*request.delta > 0 && *request.delta <= kMaxDelta))
                 throw Bad{"delta= takes seconds in (0, 1], not " + quote(value)};
+        } else if (key == "screen") {
+            once(request.screen.has_value());
+            const auto x = value.find('x');
+            const auto width = parseInt<int>(value.substr(0, x));
+            const auto height =
+                x == std::string_view::npos ? std::nullopt : parseInt<int>(value.substr(x + 1));
+            if (!width || !height || *width < 1 || *height < 1 || *width > kMaxScreenSide ||
+                *height > kMaxScreenSide)
+                throw Bad{"screen= takes WIDTHxHEIGHT in pixels, 1 to 16384 each, not " + quote(value)};
+            request.screen = std::pair{*width, *height};
         } else if (key == "physics") {
             if (value != "on" && value != "off") throw Bad{"physics= takes on or off, not " + quote(value)};
             request.physics = value == "on";
         } else {
-            throw Bad{"unknown option " + quote(key) + " (store, seed, delta or physics)"};
+            throw Bad{"unknown option " + quote(key) + " (store, seed, delta, screen or physics)"};
         }
     }
     return request;
@@ -445,8 +474,27 @@ void parseSubject(Command& command, std::span<const Token> tokens) {
             if (!tokens.empty()) throw Bad{"too many arguments, from " + quote(tokens[0].text)};
             return;
         }
-        Parsed value = parseArgs(tokens, s.value);
         Expected& e = command.expected;
+        if (s.comparison == Comparison::Auto && !tokens.empty() && !tokens[0].quoted &&
+            tokens[0].text == "one-of") {
+            auto alternatives = tokens.subspan(1);
+            if (!alternatives.empty() && !alternatives.back().quoted &&
+                alternatives.back().text.starts_with('~')) {
+                auto tol = parseDouble(std::string_view(alternatives.back().text).substr(1));
+                if (!tol || *tol < 0)
+                    throw Bad{quote(alternatives.back().text) + " is not a tolerance such as ~0.01"};
+                e.tolerance = *tol;
+                alternatives = alternatives.first(alternatives.size() - 1);
+            }
+            if (alternatives.empty()) throw Bad{"one-of needs the values it may be"};
+            for (const Token& alternative : alternatives)
+                e.oneOf.push_back(alternative.text);
+            e.text = e.oneOf.front();
+            e.words = 1;
+            e.comparison = Comparison::Auto;
+            return;
+        }
+        Parsed value = parseArgs(tokens, s.value);
         for (const Arg& a : value.args)
             e.text += (e.words++ ? " " : "") + a.text;
         e.comparison = s.comparison;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,7 @@ enum class Subject {
     TimeScale,
     AudioPaused,
     Controllable,
+    InBounds,
     Log,
     LogCount,
     HostErrors,
@@ -92,6 +94,12 @@ enum class Subject {
     Count,
     Trace,
     NoTrace,
+    TraceCount,
+    EntryCount,
+    Time,
+    Objects,
+    Gone,
+    OwnMaterial,
     /// `print dump` only.
     Dump,
 };
@@ -127,6 +135,8 @@ struct Expected {
     double tolerance = 1e-4;
     /// How many words the value had (`expect scene` compares the name only when one is given).
     std::size_t words = 0;
+    /// `one-of A B ...`: the value matches when it matches any of these; `text` is the first.
+    std::vector<std::string> oneOf;
 };
 
 /// An entry of an `expect trace` block.
@@ -145,6 +155,8 @@ struct LaunchSpec {
     std::optional<double> delta;
     /// `physics=off`: no bodies, so objects move only by the rules (for tests of the rules' own arithmetic).
     bool physics = true;
+    /// `screen=WxH`: the screen size behaviours read, in pixels.
+    std::optional<std::pair<int, int>> screen;
 };
 
 struct Command {

@@ -63,6 +63,15 @@ bool orderedMatch(const Expected& expected, std::string_view actual) {
 }  // namespace
 
 bool valueMatches(const Expected& expected, std::string_view actual) {
+    if (!expected.oneOf.empty()) {
+        Expected single = expected;
+        single.oneOf.clear();
+        for (const std::string& alternative : expected.oneOf) {
+            single.text = alternative;
+            if (valueMatches(single, actual)) return true;
+        }
+        return false;
+    }
     if (expected.comparison == Comparison::Text) return actual == expected.text;
     if (expected.comparison == Comparison::Ordered) return orderedMatch(expected, actual);
     auto want = numbers(expected.text);

@@ -15,19 +15,32 @@ void SkidMarks::clear() {
     laying_ = {};
 }
 
+void SkidMarks::lay(Vec3 from, Vec3 to, float darkness) {
+    Vec3 d = to - from;
+    float run = std::hypot(d.x, d.z);
+    float heading = run > 0 ? std::atan2(d.x, d.z) * kRadToDeg : 0;
+    float pitch = -std::atan2(d.y, std::max(run, 1e-4f)) * kRadToDeg;
+    Quat q = Quat::euler({pitch, heading, 0});
+    Vec3 centre = (from + to) * 0.5f + Vec3{0, kLift, 0};
+    // Slightly longer than the gap between marks, so a trail reads as one strip.
+    Vec3 size{kWidth, 1, length(d) + 0.06f};
+    ring_[next_] = {
+        {MeshShape::Plane, transform(centre, q, size), normalTransform(q, size), {0.05f, 0.05f, 0.05f, 1}},
+        clock_,
+        darkness};
+    next_ = (next_ + 1) % kCapacity;
+    count_ = std::min(count_ + 1, kCapacity);
+}
+
 void SkidMarks::update(const CarReadout& car, float dt) {
-    dt = std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
-    for (std::size_t i = 0; i < count_; ++i)
-        ring_[(next_ + kCapacity - count_ + i) % kCapacity].age += dt;
+    clock_ += std::isfinite(dt) ? std::max(dt, 0.0f) : 0.0f;
     // The oldest marks sit at the back of the ring; those past their life leave it.
-    while (count_ > 0 && ring_[(next_ + kCapacity - count_) % kCapacity].age >= kLife)
+    while (count_ > 0 && clock_ - ring_[(next_ + kCapacity - count_) % kCapacity].laid >= kLife)
         --count_;
 
     for (std::size_t w = 0; w < car.wheels.size(); ++w) {
         const WheelReadout& wheel = car.wheels[w];
-        bool finitePoint = std::isfinite(wheel.contact.x) && std::isfinite(wheel.contact.y) &&
-                           std::isfinite(wheel.contact.z);
-        if (!car.present || !wheel.sliding() || !finitePoint) {
+        if (!car.present || !wheel.sliding()) {
             laying_[w] = false;
             continue;
         }
@@ -43,10 +56,7 @@ void SkidMarks::update(const CarReadout& car, float dt) {
             continue;
         }
         if (run < kMarkLength) continue;
-        float darkness = std::clamp(0.45f + (std::fabs(wheel.slip) - kSlideSlip), 0.45f, 0.9f);
-        ring_[next_] = {laid_[w], wheel.contact, 0, darkness};
-        next_ = (next_ + 1) % kCapacity;
-        count_ = std::min(count_ + 1, kCapacity);
+        lay(laid_[w], wheel.contact, std::clamp(0.45f + (std::fabs(wheel.slip) - kSlideSlip), 0.45f, 0.9f));
         laid_[w] = wheel.contact;
     }
 }
@@ -54,20 +64,8 @@ void SkidMarks::update(const CarReadout& car, float dt) {
 void SkidMarks::draw(std::vector<DrawItem>& out) const {
     for (std::size_t i = 0; i < count_; ++i) {
         const Mark& m = ring_[(next_ + kCapacity - count_ + i) % kCapacity];
-        Vec3 d = m.to - m.from;
-        float run = std::hypot(d.x, d.z);
-        if (run <= 0) continue;
-        float heading = std::atan2(d.x, d.z) * kRadToDeg;
-        float pitch = -std::atan2(d.y, run) * kRadToDeg;
-        Quat q = Quat::euler({pitch, heading, 0});
-        Vec3 centre = (m.from + m.to) * 0.5f + Vec3{0, kLift, 0};
-        // Slightly longer than the gap between marks, so a trail reads as one strip.
-        Vec3 size{kWidth, 1, length(d) + 0.06f};
-        float fade = std::clamp((kLife - m.age) / kFade, 0.0f, 1.0f);
-        out.push_back({MeshShape::Plane,
-                       transform(centre, q, size),
-                       normalTransform(q, size),
-                       {0.05f, 0.05f, 0.05f, m.darkness * fade}});
+        out.push_back(m.strip);
+        out.back().color.a = m.darkness * std::clamp((kLife - (clock_ - m.laid)) / kFade, 0.0f, 1.0f);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// Skid marks: each wheel that slides on the ground lays dark strips behind it, into a ring of a fixed
 /// number of marks; each mark fades away over its life, and the oldest gives way to the newest. Nothing is
-/// allocated after construction.
+/// allocated after construction, and a frame's cost does not grow with the marks on the road: each mark is
+/// placed once, when it is laid, and only its fade is worked out as it is drawn.
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -29,11 +30,16 @@ public:
 
 private:
     struct Mark {
-        Vec3 from, to;
-        float age = 0;
+        DrawItem strip;
+        /// On the effects' clock, seconds.
+        float laid = 0;
         float darkness = 0;
     };
+    void lay(Vec3 from, Vec3 to, float darkness);
+
     std::array<Mark, kCapacity> ring_{};
+    /// Seconds of game time the marks have seen.
+    float clock_ = 0;
     /// The next slot to write, and how many hold a mark.
     std::size_t next_ = 0, count_ = 0;
     /// Where each wheel laid its last mark, while it keeps sliding.

@@ -23,18 +23,18 @@ std::size_t TyreSmoke::count() const {
 
 void TyreSmoke::update(const CarReadout& car, float dt) {
     dt = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.5f) : 0.0f;
+    // Rising warm air slows as it spreads.
+    float slowing = std::exp(-1.6f * dt);
+    Vec3 lift{0, 0.5f * dt, 0};
     for (Puff& p : ring_) {
         if (p.age >= kLife) continue;
         p.age += dt;
         p.position += p.velocity * dt;
-        // Rising warm air slows as it spreads.
-        p.velocity = p.velocity * std::exp(-1.6f * dt) + Vec3{0, 0.5f * dt, 0};
+        p.velocity = p.velocity * slowing + lift;
     }
     for (std::size_t w = 0; w < car.wheels.size(); ++w) {
         const WheelReadout& wheel = car.wheels[w];
-        bool finitePoint = std::isfinite(wheel.contact.x) && std::isfinite(wheel.contact.y) &&
-                           std::isfinite(wheel.contact.z);
-        if (!car.present || !wheel.sliding() || !finitePoint) {
+        if (!car.present || !wheel.sliding()) {
             owed_[w] = 0;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "frontend/ui/interface_placement.hpp"
 
+#include <algorithm>
+
 namespace tarmac::frontend {
 
 namespace {
@@ -12,10 +14,65 @@ bool arranges(const UiLayout* layout) {
     return layout && layout->arrange != UiLayout::Arrange::Free;
 }
 
+bool itemSize(const SceneObject& child, Vec2& size);
+
+/// The sizes of the live children a group lines up, at 720p. A child of no size takes no room (a mark that
+/// the rules show and hide but that draws nothing).
+void childSizes(const SceneObject& group, const UiLayout& layout, ItemSizes& sizes,
+                std::vector<const SceneObject*>* children) {
+    for (const auto& child : group.children()) {
+        Vec2 size;
+        if (!child->live() || !itemSize(*child, size) || size.x <= 0 || size.y <= 0) continue;
+        sizes.push_back(layout.item.x > 0 && layout.item.y > 0 ? layout.item : size);
+        if (children) children->push_back(child.get());
+    }
+}
+
+/// The group's size at 720p, with an axis given as 0 fitted to what its live children need.
+Vec2 fittedSize(const SceneObject& group, const UiLayout& layout) {
+    Vec2 size = layout.size;
+    if ((size.x > 0 && size.y > 0) || layout.arrange == UiLayout::Arrange::Free) return size;
+    ItemSizes sizes;
+    childSizes(group, layout, sizes, nullptr);
+    float gaps = layout.gap * static_cast<float>(std::max<std::size_t>(sizes.size(), 1) - 1);
+    float sumX = gaps, sumY = gaps, maxX = 0, maxY = 0;
+    for (Vec2 s : sizes) {
+        sumX += s.x;
+        sumY += s.y;
+        maxX = std::max(maxX, s.x);
+        maxY = std::max(maxY, s.y);
+    }
+    Vec2 natural;
+    switch (layout.arrange) {
+        case UiLayout::Arrange::Column:
+            natural = {maxX, sumY};
+            break;
+        case UiLayout::Arrange::Row:
+            natural = {sumX, maxY};
+            break;
+        case UiLayout::Arrange::Grid:
+        case UiLayout::Arrange::Flow: {
+            // Both wrap at the width given, and grow downwards as far as their cells need.
+            ScreenRect area{0, 0, size.x > 0 ? size.x : sumX, 0};
+            std::vector<ScreenRect> cells =
+                layout.arrange == UiLayout::Arrange::Grid
+                    ? grid(area, layout.item, layout.gap, static_cast<int>(sizes.size()), Side::Top)
+                    : flow(area, sizes, layout.gap, Align::Start);
+            natural = {area.w, 0};
+            for (const ScreenRect& c : cells)
+                natural.y = std::max(natural.y, c.y + c.h);
+            break;
+        }
+        case UiLayout::Arrange::Free:
+            break;
+    }
+    return {size.x > 0 ? size.x : natural.x, size.y > 0 ? size.y : natural.y};
+}
+
 /// The room a child takes in its group's run, at 720p, or nothing when it shows no interface.
 bool itemSize(const SceneObject& child, Vec2& size) {
     if (const auto* layout = child.get<UiLayout>()) {
-        size = layout->size;
+        size = fittedSize(child, *layout);
         return true;
     }
     for (const auto& c : child.components())
@@ -49,12 +106,9 @@ const UiLayout* InterfacePlacement::enclosing(const SceneObject& object, const S
 void InterfacePlacement::arrange(const SceneObject& group, const UiLayout& layout, const ScreenRect& area) {
     ItemSizes sizes;
     std::vector<const SceneObject*> children;
-    for (const auto& child : group.children()) {
-        Vec2 size;
-        if (!child->live() || !itemSize(*child, size)) continue;
-        sizes.push_back(scaled(layout.item.x > 0 && layout.item.y > 0 ? layout.item : size, scale_));
-        children.push_back(child.get());
-    }
+    childSizes(group, layout, sizes, &children);
+    for (Vec2& size : sizes)
+        size = scaled(size, scale_);
     float gap = layout.gap * scale_;
     std::vector<ScreenRect> cells;
     switch (layout.arrange) {
@@ -87,7 +141,7 @@ const ScreenRect& InterfacePlacement::groupRect(const SceneObject& group, const 
         rect = cells_[&group];
     } else {
         ScreenRect area = outer ? groupRect(*above, *outer) : safeArea(screen_);
-        rect = anchored(area, {layout.from, layout.to, layout.size, layout.offset}, scale_);
+        rect = anchored(area, {layout.from, layout.to, fittedSize(group, layout), layout.offset}, scale_);
     }
     ScreenRect& stored = groups_[&group] = rect;
     if (arranges(&layout)) arrange(group, layout, rect);

@@ -31,8 +31,10 @@ ScreenRect safeArea(Vec2 screen) {
 }
 
 bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h && a.w > 0 && a.h > 0 &&
-           b.w > 0 && b.h > 0;
+    // Rects that meet within a quarter pixel of rounding only touch.
+    constexpr float kSlack = 0.25f;
+    return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h &&
+           b.y + kSlack < a.y + a.h && a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0;
 }
 
 bool inside(const ScreenRect& inner, const ScreenRect& outer) {

@@ -20,7 +20,7 @@ ScreenRect bannerStrip(Vec2 screen);
 /// What layouts may use: the window less its margin and the banner strip.
 ScreenRect safeArea(Vec2 screen);
 
-/// True when the two rects share some area (touching edges do not count).
+/// True when the two rects share some area (edges that touch, to a quarter pixel, do not count).
 bool overlaps(const ScreenRect& a, const ScreenRect& b);
 /// True when `inner` lies wholly inside `outer`, up to a quarter pixel of rounding.
 bool inside(const ScreenRect& inner, const ScreenRect& outer);

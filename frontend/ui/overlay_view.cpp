@@ -51,11 +51,19 @@ ButtonLook ButtonLook::highlighted() {
 }
 
 void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption,
-                const ButtonLook& look, float scale) {
+                const ButtonLook& look, float scale, const char* hint, ImU32 hintInk) {
     list->AddRectFilled(topLeft(r), bottomRight(r), look.fill, 8 * scale);
     list->AddRect(topLeft(r), bottomRight(r), look.edge, 8 * scale, 0, look.edgeWidth * scale);
-    float size = std::clamp(r.h * 0.45f, 12 * scale, 30 * scale);
-    drawText(list, font, caption, size, r, look.ink);
+    if (!hint || !*hint) {
+        drawText(list, font, caption, std::clamp(r.h * 0.45f, 12 * scale, 30 * scale), r, look.ink);
+        return;
+    }
+    // Two lines: the caption over a smaller hint.
+    float split = r.h * 0.56f;
+    drawText(list, font, caption, std::clamp(split * 0.55f, 12 * scale, 26 * scale),
+             {r.x, r.y + r.h * 0.04f, r.w, split}, look.ink);
+    drawText(list, font, hint, std::clamp((r.h - split) * 0.62f, 11 * scale, 18 * scale),
+             {r.x, r.y + split - r.h * 0.04f, r.w, r.h - split}, hintInk);
 }
 
 void OverlayView::drawAdCard(const Engine& engine, const AdCard& card, Vec2 screen, ImDrawList* list) {

@@ -25,9 +25,10 @@ struct ButtonLook {
     static ButtonLook highlighted();
 };
 
-/// One of the game's buttons: a rounded plate with its caption.
+/// One of the game's buttons: a rounded plate with its caption, and under it a smaller hint when there is
+/// one.
 void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption,
-                const ButtonLook& look, float scale);
+                const ButtonLook& look, float scale, const char* hint = "", ImU32 hintInk = IM_COL32_WHITE);
 
 class OverlayView {
 public:

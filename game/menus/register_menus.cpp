@@ -1,5 +1,6 @@
 #include "game/menus/register_menus.hpp"
 
+#include "game/menus/career_menu.hpp"
 #include "game/menus/dravo_coins.hpp"
 #include "game/menus/dravo_map_control.hpp"
 #include "game/menus/dravo_menu.hpp"
@@ -20,6 +21,7 @@ void registerMenus(ClassRegistry& registry) {
     registry.add<RunnerMenu>("RunnerMenu");
     registry.add<DravoMapControl>("DravoMapControl");
     registry.add<DravoCoins>("DravoCoins");
+    registry.add<CareerMenu>("CareerMenu");
 }
 
 }  // namespace tarmac

@@ -88,6 +88,15 @@ TEST(SkidMarks, AreBoundedFadeAndNeverStretchAcrossAJump) {
     for (const DrawItem& item : items)
         EXPECT_LT(item.model.at(2, 2), 2) << "no mark longer than a wheel's stretch";
 
+    // A wheel at no real place lays nothing and starts no trail.
+    std::size_t laid = marks.count();
+    for (int i = 0; i < 4; ++i)
+        marks.update(carAt(i == 1 ? NAN : 502 + 0.5f * static_cast<float>(i), 0.6f), kFrame);
+    EXPECT_EQ(marks.count(), laid + 4) << "two wheels, one mark each after the gap";
+    marks.draw(items);
+    for (const DrawItem& item : items)
+        EXPECT_TRUE(std::isfinite(item.model.at(0, 3)) && std::isfinite(item.model.at(2, 3)));
+
     marks.update(carAt(501, 0), SkidMarks::kLife - 1);
     EXPECT_LT(alphaOf(marks), fresh) << "fading towards the end of its life";
     marks.update(carAt(501, 0), 2);

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include "frontend/ui/layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -115,6 +117,11 @@ float difference(const Picture& a, const Picture& b, const frontend::ScreenRect&
 
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect) {
     return frontend::place(rect, {static_cast<float>(p.width), static_cast<float>(p.height)});
+}
+
+frontend::ScreenRect partRegion(const Picture& p, const UiRect& rect) {
+    Vec2 size{static_cast<float>(p.width), static_cast<float>(p.height)};
+    return frontend::placeIn(frontend::safeArea(size), rect, frontend::uiScale(size));
 }
 
 }  // namespace tarmac::test

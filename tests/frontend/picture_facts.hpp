@@ -39,5 +39,7 @@ float difference(const Picture& a, const Picture& b, const frontend::ScreenRect&
 
 /// A region given as a scene file gives it (anchor, offset and size at 720p), on this picture.
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect);
+/// Where the window draws an interface part of that rect that sits in no group: in the safe area.
+frontend::ScreenRect partRegion(const Picture& p, const UiRect& rect);
 
 }  // namespace tarmac::test

@@ -47,7 +47,7 @@ protected:
     }
     /// Touch pixels (from the bottom left) of a point in a rect, `dy` pixels up from its centre.
     Vec2 on(const MenuButton& b, float dy = 0) {
-        Vec2 c = place(b.rect, screen).center();
+        Vec2 c = placeIn(safeArea(screen), b.rect, uiScale(screen)).center();
         return {c.x, screen.y - c.y + dy};
     }
 

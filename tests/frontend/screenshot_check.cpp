@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         } else if (a == "--busy") {
             const std::string* value = next();
             if (!value || !rectArg(*value, rect)) return std::cerr << "--busy takes AX,AY,OX,OY,W,H\n", 2;
-            if (distinctColours(*picture, uiRegion(*picture, rect)) < 3)
+            if (distinctColours(*picture, partRegion(*picture, rect)) < 3)
                 fail("the region " + *value + " is empty");
         } else if (a == "--dominant-changes") {
             const std::string* other = next();

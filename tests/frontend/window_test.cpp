@@ -132,16 +132,16 @@ TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {
 
     Picture hidden = render();
     UiRect counter = label.rect;
-    EXPECT_GE(test::distinctColours(hidden, test::uiRegion(hidden, counter)), 3) << "the coin label draws";
-    EXPECT_LT(test::distinctColours(hidden, test::uiRegion(hidden, on.rect)), 3)
+    EXPECT_GE(test::distinctColours(hidden, test::partRegion(hidden, counter)), 3) << "the coin label draws";
+    EXPECT_LT(test::distinctColours(hidden, test::partRegion(hidden, on.rect)), 3)
         << "a hidden panel draws nothing";
 
     panel.setActive(true);
     Picture shown = render();
-    EXPECT_GE(test::distinctColours(shown, test::uiRegion(shown, on.rect)), 3);
+    EXPECT_GE(test::distinctColours(shown, test::partRegion(shown, on.rect)), 3);
     // A disabled button reads grey next to a live one.
     auto saturated = [&](const UiRect& r) {
-        return test::dominantColour(shown, test::uiRegion(shown, r)).has_value();
+        return test::dominantColour(shown, test::partRegion(shown, r)).has_value();
     };
     EXPECT_TRUE(saturated(on.rect));
     EXPECT_FALSE(saturated(off.rect));
@@ -173,7 +173,7 @@ TEST_F(WindowTest, AScaledSceneStillShowsAndTheInterfaceStaysSharp) {
     ASSERT_EQ(half.height, full.height);
     EXPECT_GT(test::distinctColours(half, test::whole(half)), 8);
     EXPECT_GT(test::pixelsOfColour(half, {0.9f, 0.1f, 0.1f, 1}, test::whole(half)), 2000);
-    ScreenRect text = test::uiRegion(half, label.rect);
+    ScreenRect text = test::partRegion(half, label.rect);
     EXPECT_GE(test::distinctColours(half, text), 3);
     EXPECT_GT(edges(half, text), edges(full, text) * 8 / 10) << "the label is drawn at the window's size";
     // The scene itself is drawn smaller: the box's outline is softer than at full size.
@@ -323,9 +323,9 @@ TEST_F(WindowTest, TheAdKitsCardAndBannerDrawOverTheGame) {
     ads.closeInterstitial();
     p = render();
     EXPECT_LT(test::brightness(p, card), 0.85f);
-    auto strip = test::dominantColour(p, test::uiRegion(p, {{0, 1}, {160, -25}, {300, 40}}));
+    auto strip = test::dominantColour(p, test::uiRegion(p, {{0.5f, 1}, {0, -28}, {300, 40}}));
     ASSERT_TRUE(strip);
-    EXPECT_GT(strip->r, 0.8f) << "the banner strip is yellow, top left";
+    EXPECT_GT(strip->r, 0.8f) << "the banner is yellow, in its strip along the top";
 }
 
 class Counter final : public Behaviour {

@@ -257,6 +257,25 @@ TEST_F(BridgeTest, ACarThatLeavesTheMapIsPutBackOnTheRoadAtRest) {
     }
 }
 
+// A car on its roof cannot right itself: once it has lain still for two seconds it is put back on its wheels
+// at its last safe place, and not before.
+TEST_F(BridgeTest, ACarStuckOnItsRoofIsPutBackOnItsWheels) {
+    game->load("bounds");
+    game->frames(20);
+    game->drive(kFullThrottle, 100);
+    Vec3 onRoad = game->object("Car").position();
+    BodyId body = game->bridge->vehicleOf(game->rig())->body();
+    game->bridge->world().setTransform(body, onRoad + Vec3{0, 1, 0}, Quat::axisAngle({0, 0, 1}, 180));
+    game->bridge->world().setLinearVelocity(body, {});
+    game->frames(90);
+    EXPECT_LT(game->object("Car").rotation().rotate({0, 1, 0}).y, -0.9f) << "still on its roof";
+    game->frames(60);
+    SceneObject& car = game->object("Car");
+    EXPECT_GT(car.rotation().rotate({0, 1, 0}).y, 0.99f);
+    EXPECT_LT(std::fabs(car.position().x), 5.0f);
+    EXPECT_LT(std::fabs(game->rig().speedKmh()), 0.5f);
+}
+
 TEST_F(BridgeTest, RayCastHitsTheFirstSolidOnTheMaskedLayers) {
     game->load("walls");
     struct Case {

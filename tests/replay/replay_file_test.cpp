@@ -22,6 +22,7 @@ std::vector<FrameInput> sampleDrive() {
         f.driving.throttle = i > 20 ? 1.0f : 0.0f;
         f.driving.steer = (i / 60) % 2 ? -0.5f : 0.25f;
         f.driving.handbrake = i > 200 && i < 230;
+        f.suspended = i > 250 && i < 260;
         if (i > 100 && i < 140)
             f.touches.push_back(
                 {3, i == 101 ? TouchPhase::Began : TouchPhase::Moved, {200.0f + i, 80.0f}, {1, 0}});
@@ -36,7 +37,7 @@ std::vector<FrameInput> sampleDrive() {
 Bytes record(const std::vector<FrameInput>& frames, const Header& header) {
     Recorder recorder;
     for (const FrameInput& f : frames)
-        recorder.frame(f.deltaMicros, f.driving, f.touches, f.events);
+        recorder.frame(f.deltaMicros, f.driving, f.touches, f.events, f.suspended);
     return recorder.finish(header);
 }
 
@@ -52,7 +53,7 @@ Recording readOrFail(const Bytes& file) {
 bool sameFrame(const FrameInput& a, const FrameInput& b) {
     if (a.deltaMicros != b.deltaMicros || a.driving.throttle != b.driving.throttle ||
         a.driving.brake != b.driving.brake || a.driving.steer != b.driving.steer ||
-        a.driving.handbrake != b.driving.handbrake || a.events != b.events ||
+        a.driving.handbrake != b.driving.handbrake || a.suspended != b.suspended || a.events != b.events ||
         a.touches.size() != b.touches.size())
         return false;
     for (std::size_t i = 0; i < a.touches.size(); ++i) {

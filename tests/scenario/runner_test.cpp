@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "host/render.hpp"
 #include "host/scene_parts.hpp"
 #include "host/ui.hpp"
 #include "tests/support/param_name.hpp"
@@ -22,6 +23,7 @@ public:
     Handle<SoundSource> Beep;
     Handle<SceneObject> Panel;
     Handle<TextInput> Input;
+    Handle<Renderer> Body;
     int Count = 0;
     /// Scene units per scaled second, along z.
     float Speed = 0;
@@ -59,6 +61,20 @@ public:
     void copy() { Label->setText(Input->text()); }
     void hide() { Panel->setActive(false); }
     void roll() { Count = host().randomRange(0, 1000000); }
+    /// A pause as a menu makes one: the flag written, the clock and the sound stopped, then the interstitial.
+    void pause() {
+        host().launchState().write("Gadget.Flag", "1");
+        host().setTimeScale(0);
+        host().setAudioPaused(true);
+        Panel->setActive(false);
+        if (host().ads().isReady("video")) host().ads().show("video");
+    }
+    void tint() { Body->material().setColor({0, 0, 1, 1}); }
+    void drop() { host().destroy(*object().world().find("Wall"), 0); }
+    void measure() {
+        const Vec2 size = host().screenSize();
+        host().log(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    }
 };
 
 /// Class-level fields of the tests: "Gadget.Flag" (an integer) and "Gadget.Name" (text).
@@ -91,6 +107,7 @@ protected:
             c.field("Beep", &Gadget::Beep);
             c.field("Panel", &Gadget::Panel);
             c.field("Input", &Gadget::Input);
+            c.field("Body", &Gadget::Body);
             c.field("Count", &Gadget::Count);
             c.field("Speed", &Gadget::Speed);
             c.family("Slot{n}", &Gadget::Slot, 1);
@@ -101,6 +118,10 @@ protected:
             c.operation("Copy", &Gadget::copy);
             c.operation("Hide", &Gadget::hide);
             c.operation("Roll", &Gadget::roll);
+            c.operation("Pause", &Gadget::pause);
+            c.operation("Tint", &Gadget::tint);
+            c.operation("Drop", &Gadget::drop);
+            c.operation("Measure", &Gadget::measure);
         });
         options.contentRoot = kFixtures / "content";
     }
@@ -191,6 +212,74 @@ expect host-errors 0
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.failed, 0);
     EXPECT_EQ(o.passed, 34);
+}
+
+TEST_F(RunnerTest, CountsClockCopiesAndTheOrderOfWhatAPauseDoes) {
+    Outcome o = play(R"(launch screen=800x600
+load open-world 0
+frames 3
+expect time 0.05
+expect trace-count ad 0
+expect no-trace store
+press UI/Bump
+press UI/Bump
+expect entry-count sound "play Beep" 2
+expect trace-count store 2
+expect entry-count store "count 2" 1
+expect no-trace browser
+call Gadget Gadget Open
+expect trace-count browser 1
+state Gadget.Flag 0
+timescale 2
+trace-clear
+ads-ready video 1
+call Gadget Gadget Pause
+expect trace
+  state Gadget.Flag 1
+  timescale 0
+  audio paused
+  active UI/Panel false
+  ad show video
+expect trace-count state 1
+expect trace-count timescale 1
+expect state Gadget.Flag one-of 0 1
+expect state Gadget.Name one-of "" none
+expect own-material Body false
+call Gadget Gadget Tint
+expect own-material Body true
+expect material Body Paint
+expect color Body 0 0 1 1
+expect color Trim 1 0 0 1
+expect objects Tile 2
+expect position Tiles/Tile[1] 0 0 2
+expect gone Tiles/Tile[2]
+call Gadget Gadget Drop
+expect gone Wall
+call Gadget Gadget Measure
+expect log "800x600"
+)");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.failed, 0);
+}
+
+TEST_F(RunnerTest, NewerExpectationsSayWhatTheyFound) {
+    Outcome o = play(
+        "launch\n"
+        "load open-world 0\n"
+        "frames 1\n"
+        "expect entry-count log \"gadget start\" 2\n"
+        "expect no-trace log\n"
+        "expect state Gadget.Flag one-of 2 3\n"
+        "expect gone Wall\n"
+        "expect objects Tile 3\n");
+    EXPECT_EQ(out.str(),
+              "inline.scenario:4: expect entry-count log \"gadget start\": expected 2 (within 1e-04), got 1\n"
+              "inline.scenario:5: expect no-trace log: the trace holds \"log gadget start\"\n"
+              "inline.scenario:6: expect state Gadget.Flag: expected one of 2 or 3 (within 1e-04), got 0\n"
+              "inline.scenario:7: expect gone Wall: \"Wall\" is still in the scene\n"
+              "inline.scenario:8: expect objects Tile: expected 3 (within 1e-04), got 2\n");
+    EXPECT_EQ(o.failed, 5);
 }
 
 TEST_F(RunnerTest, FailedExpectationNamesFileLineAndBothValuesAndTheFileGoesOn) {
@@ -355,6 +444,16 @@ TEST_F(RunnerTest, FixtureStandsAtItsIndexInThisAndLaterLaunches) {
         "load city-career 9\n"
         "expect scene city-career 9\n"
         "expect preset Simulator\n");
+    EXPECT_EQ(o.exitCode, 0) << out.str();
+}
+
+TEST_F(RunnerTest, FixtureBringsTheTemplatesFolderBesideIt) {
+    Outcome o = play(
+        "fixture open-world 3 brings_templates/yard.json\n"
+        "launch\n"
+        "load open-world 3\n"
+        "expect intensity Post/Lamp 3\n"
+        "expect position Post/Lamp 0 4 0\n");
     EXPECT_EQ(o.exitCode, 0) << out.str();
 }
 

@@ -41,6 +41,7 @@ std::vector<Screen> garageScreens() {
         {"GaragePlay", SceneSet::OpenWorld, 0, {"OpenMapsPanel"}},
         {"GaragePlayCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenSinglePlayer"}},
         {"GaragePlayCity2", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenSinglePlayer", "OpenCity2Panel"}},
+        {"GaragePlayCareer", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenLevels"}},
         {"GaragePlayCityModes",
          SceneSet::OpenWorld,
          0,
@@ -51,12 +52,11 @@ std::vector<Screen> garageScreens() {
          0,
          {"OpenMapsPanel", "OpenEasyPanel", "SelectEasyM1"}},
         {"GaragePlayOpenWorldCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenStuntCityPanel"}},
-        {"GaragePlayOpenWorldModes", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenCity1Panel", "City1M1"}},
+        {"GaragePlayOpenWorldModes", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenStuntCityPanel", "StuntCityM1"}},
         {"GarageShopBody", SceneSet::OpenWorld, 0, {"OpenBodyPanel"}},
         {"GarageShopHeadlights", SceneSet::OpenWorld, 0, {"OpenHeadLightPanel"}},
         {"GarageShopWindows", SceneSet::OpenWorld, 0, {"OpenWindowPanel"}},
         {"GarageShopWheels", SceneSet::OpenWorld, 0, {"OpenWheelsPanel"}},
-        {"GarageShopMaps", SceneSet::OpenWorld, 0, {"OpenMapPanel"}},
     };
 }
 

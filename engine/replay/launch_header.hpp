@@ -1,0 +1,34 @@
+#pragma once
+/// What a recording keeps of its launch, and a playback launch built from it: the seed, the settings given on
+/// the command line, the screen, the first scene and the saved progress it started from. A playback reads
+/// that progress into a store of its own in memory, so it never writes the player's store.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/launch.hpp"
+#include "engine/replay/replay_file.hpp"
+
+namespace tarmac::replay {
+
+struct LaunchStart {
+    std::string build;
+    std::uint64_t seed = 1;
+    std::vector<std::pair<std::string, std::string>> settings;
+    SceneSet set = SceneSet::OpenWorld;
+    SceneIndex index = 0;
+    Vec2 screen{1280, 720};
+    std::vector<std::pair<std::string, std::int32_t>> store;
+};
+
+Header headerFor(const LaunchStart& start);
+/// The start a header describes, or a line that says what in it is wrong.
+std::optional<LaunchStart> startFrom(const Header& header, std::string& error);
+/// The options of a playback launch: the recorded seed and settings over an empty store in memory.
+LaunchOptions playbackOptions(const LaunchStart& start, std::filesystem::path contentRoot);
+/// Puts the recorded progress in the store, sets the screen and loads the first scene.
+void begin(Engine& engine, const LaunchStart& start);
+
+}  // namespace tarmac::replay
