@@ -5,6 +5,7 @@
 #include "app/physics_wiring.hpp"
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "engine/services/settings/setting_list.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #ifdef TARMAC_HAS_WINDOW
 #include "frontend/game_window.hpp"
@@ -31,6 +32,15 @@ int runDemo(const CommandLine& line, const GameDefinition& game, std::ostream& o
 }
 
 #ifdef TARMAC_HAS_WINDOW
+/// The player's anti-aliasing setting, read before the window opens (it shapes the window itself).
+bool savedAntialiasing(const CommandLine& line) {
+    StderrDiagnostics diagnostics;
+    std::string path = line.prefs.value_or("");
+    if (path.empty()) path = SqlitePrefsStore::defaultPath(diagnostics);
+    auto store = SqlitePrefsStore::open(path, diagnostics);
+    return PlayerSettings(*store, diagnostics).on(settings::antialiasing);
+}
+
 /// A scenario in the window: the runner steps its frames, the window draws each one.
 int playScript(const CommandLine& line, const GameDefinition& game, frontend::GameWindow& window,
                std::ostream& out) {
@@ -93,6 +103,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
     // A script runs as fast as it can draw, and the player's hands stay off it.
     options.vsync = !line.script;
     options.interactive = !line.script;
+    if (!line.script) options.antialiasing = savedAntialiasing(line);
     std::string error;
     auto window = frontend::GameWindow::open(std::move(options), error);
     if (!window) {

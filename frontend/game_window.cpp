@@ -80,10 +80,20 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, w->options_.antialiasing ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, w->options_.antialiasing ? 4 : 0);
     // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
                                   w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w->window_ && w->options_.antialiasing) {
+        // No multisampled window here: a plain one.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        w->window_ =
+            SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
+                             w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    }
     if (!w->window_) {
         error = std::string("could not open the game window (") + SDL_GetError() + ")";
         return nullptr;

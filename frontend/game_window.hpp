@@ -36,6 +36,9 @@ struct WindowOptions {
     int height = 720;
     /// Waits for the display's refresh (60 frames a second on most screens).
     bool vsync = true;
+    /// Smooths the edges of shapes with 4 samples a pixel, where the driver has them; it is fixed for the
+    /// window's life, so the player's setting takes effect at the next launch.
+    bool antialiasing = false;
     /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way. A window
     /// opened without them is scripted for good: an "auto" render scale stays at 1 there, for steady
     /// pictures.

@@ -71,12 +71,14 @@ void Toasts::pressed(const MenuButton& button) {
     if (!button.operation) return;
     KeyWrite op = split(button.operation->name);
     if (op.prefix != "BuyCar" || op.number.empty()) return;
-    std::string_view price = trailingNumber(button.caption);
-    // Pressed now, delivered in the next frame, whose writes are read at its end.
+    // The price is the last number of the hint under the caption ("15000 points"), else of the caption.
+    std::string_view price = trailingNumber(button.hint.empty() ? button.caption : button.hint);
+    // Pressed at the end of a frame, delivered in the next one, whose writes are read before the next
+    // `frame`.
     purchase_ =
         Purchase{"car" + std::string(op.number) + "bought 1",
                  price.empty() ? std::string("Not enough points") : "Needs " + std::string(price) + " points",
-                 2, false};
+                 1, false};
 }
 
 void Toasts::traced(const TraceEntry& entry) {

@@ -19,7 +19,7 @@ public:
 
     void show(std::string text);
     /// A shop button was pressed: unless the frame's writes show the purchase, the player lacked the points,
-    /// and the price is the number the button's caption ends with.
+    /// and the price is the last number of the button's hint, or of its caption.
     void pressed(const MenuButton& button);
     /// Reads one entry of the trace that the last frame added.
     void traced(const TraceEntry& entry);
@@ -34,7 +34,7 @@ private:
         double left;
     };
     std::deque<Shown> shown_;
-    /// A shop press waiting for the writes of the frame that delivers it.
+    /// A shop press waiting for the writes of the frame that delivers it (`framesLeft` counts `frame` calls).
     struct Purchase {
         std::string boughtWrite;
         std::string refused;

@@ -275,6 +275,27 @@ TEST_F(WindowFlowTest, TheQualitySettingSwitchesTheNextDriveAndTheScenesOwnSwitc
     EXPECT_EQ(engine().playerSettings().get(settings::quality), 0);
 }
 
+/// The live button of the scene with this caption, or null.
+MenuButton* buttonCaptioned(const std::vector<std::unique_ptr<SceneObject>>& objects,
+                            std::string_view caption) {
+    for (const auto& o : objects) {
+        if (auto* b = o->get<MenuButton>(); b && b->live() && b->caption == caption) return b;
+        if (MenuButton* b = buttonCaptioned(o->children(), caption)) return b;
+    }
+    return nullptr;
+}
+
+TEST_F(WindowFlowTest, AShopPressWithoutEnoughPointsSaysWhatItNeeds) {
+    load(SceneSet::OpenWorld, 0);
+    MenuButton* buy = buttonCaptioned(engine().world().roots(), "Buy car 1");
+    ASSERT_TRUE(buy);
+    click(window->interfaceView().drawnRect(*buy).center());
+    const std::string* message = window->screens().toasts().current();
+    ASSERT_TRUE(message) << "the press says something";
+    EXPECT_EQ(*message, "Needs 15000 points");
+    shoot("shop-needs-points");
+}
+
 TEST_F(WindowFlowTest, OkAppliesTheTypedPlateAsEnterDoes) {
     load(SceneSet::OpenWorld, 0);
     engine().press(part<MenuButton>("GaragePanels/MainButtons/Btn3"));

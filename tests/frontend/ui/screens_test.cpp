@@ -34,11 +34,12 @@ TEST(Toasts, AShopPressWithoutThePointsSaysWhatItNeedsAndAPurchaseSaysItWasMade)
     button.caption = "Car 2: 25000";
     button.operation = &buy;
 
+    // Pressed at the end of one frame; the next frame delivers it, and its writes are read before `frame`.
     Toasts refused;
     refused.pressed(button);
-    refused.frame(1.0 / 60);  // the press is delivered in the next frame
     EXPECT_EQ(refused.current(), nullptr);
-    refused.frame(1.0 / 60);  // which wrote nothing
+    refused.traced({TraceKind::Sound, "play FailedPurchase"});
+    refused.frame(1.0 / 60);
     ASSERT_NE(refused.current(), nullptr);
     EXPECT_EQ(*refused.current(), "Needs 25000 points");
     for (int i = 0; i < 200; ++i)
@@ -47,7 +48,6 @@ TEST(Toasts, AShopPressWithoutThePointsSaysWhatItNeedsAndAPurchaseSaysItWasMade)
 
     Toasts bought;
     bought.pressed(button);
-    bought.frame(1.0 / 60);
     bought.traced({TraceKind::Store, "points 5000"});
     bought.traced({TraceKind::Store, "car2bought 1"});
     bought.frame(1.0 / 60);
@@ -56,6 +56,15 @@ TEST(Toasts, AShopPressWithoutThePointsSaysWhatItNeedsAndAPurchaseSaysItWasMade)
     for (int i = 0; i < 200; ++i)
         bought.frame(1.0 / 60);
     EXPECT_EQ(bought.current(), nullptr) << "and no refusal follows";
+
+    // The garage's buttons give the price in the hint under the caption.
+    button.caption = "Buy car 2";
+    button.hint = "25000 points";
+    Toasts hinted;
+    hinted.pressed(button);
+    hinted.frame(1.0 / 60);
+    ASSERT_NE(hinted.current(), nullptr);
+    EXPECT_EQ(*hinted.current(), "Needs 25000 points");
 }
 
 TEST(SettingsScreen, AKeyTakenFromAnotherActionOfTheSameMomentSwapsWithIt) {
