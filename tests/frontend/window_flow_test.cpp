@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/physics_wiring.hpp"
 #include "engine/core/launch.hpp"
@@ -229,6 +230,34 @@ TEST_F(WindowFlowTest, ThePauseMenuStopsGameTimeAndResumesIt) {
     frames(3);
     EXPECT_EQ(engine().scene().index, 0);
     EXPECT_FALSE(window->screens().pauseMenu().shown(engine()));
+}
+
+TEST_F(WindowFlowTest, EveryWayToPauseOpensTheMenu) {
+    load(SceneSet::CityCareer, 1);
+    auto shown = [&] { return window->screens().pauseMenu().shown(engine()); };
+    auto focusLost = [&] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+        frames(2);
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> pause;
+    } ways[] = {
+        {"Esc", [&] { key(SDL_SCANCODE_ESCAPE); }},
+        {"the pause key", [&] { key(SDL_SCANCODE_P); }},
+        {"the back gesture", [&] { key(SDL_SCANCODE_AC_BACK); }},
+        {"the window losing focus", focusLost},
+        {"the pause button", [&] { click(place(PauseMenu::pauseButtonRect(), screenSize()).center()); }},
+    };
+    for (const Way& way : ways) {
+        way.pause();
+        EXPECT_TRUE(shown()) << way.name;
+        clickOverlay("Resume");
+        EXPECT_FALSE(shown()) << way.name;
+    }
 }
 
 TEST_F(WindowFlowTest, TheHighwaysOwnPauseShowsTheMenuAndItsResumeUnpauses) {
