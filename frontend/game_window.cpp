@@ -166,6 +166,10 @@ void GameWindow::applySettings(Engine& engine) {
     keys_.load(player);
     driveLayout_ = {player.get(settings::steerLayout) == 1, player.fraction(settings::pedalSize),
                     player.on(settings::leftHanded)};
+    // Read every frame, so kept here rather than looked up each time.
+    shadows_ = player.on(settings::shadows);
+    gamePad_ = player.on(settings::gamePad);
+    autoAccelerate_ = player.on(settings::autoAccelerate);
     interface_.setDriveLayout(driveLayout_);
     // A render scale the player fixed wins over the launch's; "Auto" leaves the launch's choice.
     std::string error;
@@ -308,7 +312,7 @@ void GameWindow::pollEvents(Engine& engine) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (!options_.interactive) break;
-                if (!engine.playerSettings().on(settings::gamePad)) break;
+                if (!gamePad_) break;
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keyDown(engine, SDL_SCANCODE_ESCAPE);
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) keyDown(engine, keys_.key(KeyAction::Horn));
                 break;
@@ -351,7 +355,6 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     else
         orbitDrag_.reset();
 
-    const PlayerSettings& player = engine.playerSettings();
     DrivingSources s;
     if (!io.WantCaptureKeyboard) {
         const Uint8* k = SDL_GetKeyboardState(nullptr);
@@ -372,7 +375,7 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
                 0, 0);
         }
     }
-    if (pad_ && player.on(settings::gamePad)) {
+    if (pad_ && gamePad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
             float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
             return std::fabs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -386,7 +389,7 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.held = heldDriveButtons(touches, screen, driveLayout_);
         s.touchSteer = sliderSteer(touches, screen, driveLayout_);
     }
-    s.autoAccelerate = player.on(settings::autoAccelerate);
+    s.autoAccelerate = autoAccelerate_;
     engine.setDrivingInput(combine(s));
 }
 
@@ -404,7 +407,7 @@ void GameWindow::walk(const Uint8* keys, Vec2 screen) {
               key(KeyAction::WalkForward) - key(KeyAction::WalkBack)};
     s.look = {look.x + (key(KeyAction::LookRight) - key(KeyAction::LookLeft)) * WalkingThumbs::kLookRate,
               look.y};
-    if (pad_) {
+    if (pad_ && gamePad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
             float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
             return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -529,7 +532,7 @@ void GameWindow::frameDone(Engine& engine) {
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
     gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
-    if (!engine.playerSettings().on(settings::shadows)) scene_.shadows = false;
+    if (!shadows_) scene_.shadows = false;
     const VehicleTelemetry* telemetry =
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
     slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);

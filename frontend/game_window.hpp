@@ -114,6 +114,7 @@ private:
     OverlayView overlay_;
     KeyMap keys_;
     DriveLayout driveLayout_;
+    bool shadows_ = true, gamePad_ = true, autoAccelerate_ = false;
     Inspector inspector_;
     TouchTracker touches_;
     /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.
