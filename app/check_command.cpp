@@ -63,6 +63,8 @@ int runCheck(const CheckOptions& options, const ClassRegistry& registry, std::os
             settings.load(file, report);
         } else if (name == "materials.json") {
             content.checkMaterials(report);
+        } else if (name == "car-models.json") {
+            content.checkCarModels(report);
         } else {
             content.check(fs::absolute(file), scratch, report);
         }

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> script;
     /// `tarmac play --screenshot PATH[@FRAME]`, as given.
     std::vector<std::string> screenshots;
+    /// `tarmac play --window WxH`: the window's size in pixels, else 1280x720.
+    std::optional<std::pair<int, int>> window;
     /// `tarmac replay --export PATH` / `--import PATH`: share a recording.
     std::optional<std::filesystem::path> exportTo, importFrom;
     bool demo = false;

@@ -1,8 +1,12 @@
 #include "app/play_command.hpp"
 
+#include <fstream>
 #include <iostream>
 
 #include "app/physics_wiring.hpp"
+#include "app/replay_command.hpp"
+#include "engine/replay/launch_header.hpp"
+#include "engine/replay/launch_recorder.hpp"
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/settings/setting_list.hpp"
@@ -41,6 +45,19 @@ bool savedAntialiasing(const CommandLine& line) {
     return PlayerSettings(*store, diagnostics).on(settings::antialiasing);
 }
 
+/// Keeps the launch's recording as last.tmr in the replays folder, the one before it as previous.tmr.
+void keepRecording(const std::vector<std::uint8_t>& file) {
+    const std::filesystem::path folder = replaysFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::rename(folder / "last.tmr", folder / "previous.tmr", ec);
+    const std::filesystem::path path = folder / "last.tmr";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (!out.flush())
+        std::cerr << "tarmac: " << path.string() << ": the recording of this launch could not be written\n";
+}
+
 /// A scenario in the window: the runner steps its frames, the window draws each one.
 int playScript(const CommandLine& line, const GameDefinition& game, frontend::GameWindow& window,
                std::ostream& out) {
@@ -72,10 +89,16 @@ int playGame(const CommandLine& line, const GameDefinition& game, frontend::Game
         return 2;
     }
     attachPhysics(*launch);
-    window.attach(launch->engine());
-    launch->engine().loadScene(SceneSet::OpenWorld, 0);
-    launch->engine().applyPendingLoad();
-    window.run(launch->engine());
+    Engine& engine = launch->engine();
+    window.attach(engine);
+    replay::LaunchStart start{buildName(), options.seed,        options.settings,         SceneSet::OpenWorld,
+                              0,           engine.screenSize(), launch->store().entries()};
+    engine.loadScene(start.set, start.index);
+    engine.applyPendingLoad();
+    // The whole launch is recorded, from the garage on, for `tarmac replay`.
+    replay::LaunchRecorder recorder(engine, replay::headerFor(start));
+    window.run(engine, [&recorder](double delta) { return recorder.beforeFrame(delta); });
+    keepRecording(recorder.finish());
     return 0;
 }
 #endif
@@ -100,6 +123,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
         }
         options.screenshots.push_back(std::move(request));
     }
+    if (line.window) std::tie(options.width, options.height) = *line.window;
     // A script runs as fast as it can draw, and the player's hands stay off it.
     options.vsync = !line.script;
     options.interactive = !line.script;

@@ -10,6 +10,9 @@
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
+#ifdef TARMAC_HAS_WINDOW
+#include "frontend/game_window.hpp"
+#endif
 
 namespace tarmac {
 namespace {
@@ -86,9 +89,28 @@ int play(const std::filesystem::path& path, const CommandLine& line, const GameD
         return 2;
     }
     attachPhysics(*launch);
-    replay::begin(launch->engine(), *start);
-    replay::LaunchPlayer player(launch->engine(), *recording);
-    while (player.playFrame()) {
+    Engine& engine = launch->engine();
+    replay::LaunchPlayer player(engine, *recording);
+#ifdef TARMAC_HAS_WINDOW
+    if (!line.hash) {
+        // The recording's own frames in the window, at their own pace; the player's hands stay off them.
+        frontend::WindowOptions options;
+        options.interactive = false;
+        auto window = frontend::GameWindow::open(std::move(options), error);
+        if (!window) {
+            std::cerr << "tarmac replay: " << error << " (--hash plays it headless)\n";
+            return 3;
+        }
+        window->attach(engine);
+        replay::begin(engine, *start);
+        window->run(engine, [&player](double) { return player.feedFrame(); });
+        window->finish(std::cerr);
+    } else
+#endif
+    {
+        replay::begin(engine, *start);
+        while (player.playFrame()) {
+        }
     }
     for (const std::string& stray : player.strayEvents())
         std::cerr << "tarmac replay: " << path.string() << ": " << stray << "\n";

@@ -215,7 +215,11 @@ public:
         engine_->loadScene(SceneSet::OpenWorld, 0);
         engine_->applyPendingLoad();
 
-        add("Ground", {}, [](Collider& c) { c.shape = ColliderShape::Plane; });
+        // The ground is a road and the scene has bounds, so the safety net does its whole work every step.
+        add("Ground", {}, [](Collider& c) {
+            c.shape = ColliderShape::Plane;
+            c.road = true;
+        });
         for (int i = 0; i < layout_.boxes; ++i)
             add("Box", boxPosition(i), [](Collider& c) { c.size = {2, 2, 2}; });
         for (int i = 0; i < layout_.traffic; ++i) {
@@ -225,6 +229,9 @@ public:
             }));
         }
         World& world = engine_->world();
+        auto bounds = world.create("Bounds");
+        world.addPart<MapBounds>(*bounds).size = {1000, 200, 1000};
+        bridge_->objectInstantiated(world.attach(std::move(bounds), nullptr));
         auto car = world.create("Car");
         car->setPosition({0, 1, 0});
         rig_ = &world.addPart<CarRig>(*car);
@@ -285,7 +292,9 @@ double timedStep(Scene& scene) {
 
 /// One step of each of the three, in turns that rotate which goes first, so none always runs on a warmer
 /// cache. `ratio_vs_bullet` is our physics layer over bare Bullet; `game_vs_layer` is the game's whole
-/// physics step (the bridge's syncing and event delivery included) over our layer alone.
+/// physics step (the bridge's syncing, safety net and event delivery included) over our layer alone; and
+/// `game_vs_bullet` is the game's step over bare Bullet, the figure to hold against an earlier build's, since
+/// the bare Bullet scene is the same code in both.
 void BM_PhysicsStep(benchmark::State& state) {
     Layout layout{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     TarmacScene ours(layout);
@@ -321,6 +330,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["game_us"] = gameUs / n;
     state.counters["ratio_vs_bullet"] = oursUs / bareUs;
     state.counters["game_vs_layer"] = gameUs / oursUs;
+    state.counters["game_vs_bullet"] = gameUs / bareUs;
 }
 // Arguments: static boxes, kinematic traffic cars.
 BENCHMARK(BM_PhysicsStep)

@@ -41,24 +41,27 @@ CameraPose CameraRig::update(const FrameScene& scene, float dt) {
     // A camera the scene carries in the car marks the driving view; the chase view stands in for it.
     bool carCamera = cameraObject && ridesIn(cameraObject, car);
     bool wasOrbiting = orbiting_;
+    CameraPose view = last_;
     orbiting_ = false;
     if (free_) {
-        last_ = freePose();
-    } else if (car && scene.car->canBeControlled && (!scene.cameraLeads || carCamera)) {
+        view = freePose();
+    } else if (scene.driving() && (!scene.cameraLeads || carCamera)) {
         if (chased_ != car) chase_.reset();
         chased_ = car;
         if (carCamera) chase_.setFieldOfView(scene.camera->fieldOfView);
-        last_ = chase_.update(scene.carPose, dt, ray_);
+        view = chase_.update(scene.carPose, dt, ray_);
     } else if (cameraObject) {
         const Pose& p = scene.cameraPose;
-        last_ = {p.position, p.rotation, scene.camera->fieldOfView,
-                 p.position + p.rotation.rotate({0, 0, 10})};
+        view = {p.position, p.rotation, scene.camera->fieldOfView,
+                p.position + p.rotation.rotate({0, 0, 10})};
     } else {
         if (!wasOrbiting) orbit_.reset();
         orbiting_ = true;
-        last_ = orbit_.update(dt);
+        view = orbit_.update(dt);
     }
-    if (!car || !scene.car->canBeControlled) chased_ = nullptr;
+    // A scene camera on a body gone non-finite keeps the last good view.
+    if (finite(view)) last_ = view;
+    if (!scene.driving()) chased_ = nullptr;
     return last_;
 }
 

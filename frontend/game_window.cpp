@@ -142,6 +142,7 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     engine.setFrameObserver(this);
+    renderer_->setCarModels(&engine.content().carModels());
     camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
         std::optional<RayHit> hit = engine.raycast(origin, direction, length, ~0u);
         // The chased car does not stand in its own way.
@@ -183,7 +184,7 @@ void GameWindow::applySettings(Engine& engine) {
     scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
 }
 
-void GameWindow::run(Engine& engine) {
+void GameWindow::run(Engine& engine, const FramePacer& pace) {
     using Clock = std::chrono::steady_clock;
     // Where the display does not wait for its refresh (some drivers ignore vsync), the loop keeps to 60
     // frames a second by itself instead of spinning.
@@ -193,7 +194,13 @@ void GameWindow::run(Engine& engine) {
         auto now = Clock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
-        engine.frame(std::min(delta, Engine::kMaxWindowDelta));
+        delta = std::min(delta, Engine::kMaxWindowDelta);
+        if (pace) {
+            const std::optional<double> paced = pace(delta);
+            if (!paced) break;
+            delta = *paced;
+        }
+        engine.frame(delta);
         auto waiting = Clock::now();
         std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
         idle_ = std::chrono::duration<double>(Clock::now() - waiting).count();
@@ -385,7 +392,7 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    if (scene_.car && scene_.car->canBeControlled && !io.WantCaptureMouse) {
+    if (scene_.driving() && !io.WantCaptureMouse) {
         s.held = heldDriveButtons(touches, screen, driveLayout_);
         s.touchSteer = sliderSteer(touches, screen, driveLayout_);
     }
@@ -394,10 +401,9 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
 }
 
 void GameWindow::walk(const Uint8* keys, Vec2 screen) {
-    bool onFoot = scene_.walker && !(scene_.car && scene_.car->canBeControlled);
     Vec2 look = mouseLook_;
     mouseLook_ = {};
-    if (!onFoot) {
+    if (!scene_.onFoot()) {
         thumbs_.release(ruleTouches_);
         return;
     }
@@ -453,7 +459,7 @@ void GameWindow::playSounds(Engine& engine) {
         return true;
     });
     const CarReadout& car = slides_.car();
-    audio_->setCar(carSound(car, scene_.car && scene_.car->canBeControlled));
+    audio_->setCar(carSound(car, scene_.driving()));
     // A hard hit: a crash as loud as the hit, and the chase view shakes.
     if (car.hit > 0) {
         float strength = std::min(car.hit / kFullHit, 1.0f);
@@ -556,9 +562,8 @@ void GameWindow::frameDone(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
-    if (scene_.car && scene_.car->canBeControlled)
-        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
-    if (scene_.walker && !(scene_.car && scene_.car->canBeControlled)) {
+    if (scene_.driving()) drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.onFoot()) {
         // The touches as the walking rules read them this frame, scripted ones too.
         walkStick_.follow(engine.touches(), screen);
         walkStick_.draw(ImGui::GetBackgroundDrawList(), font_, screen);

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -59,8 +61,11 @@ public:
     void frameDone(Engine& engine) override;
     void fixedStepDone(Engine& engine) override;
 
+    /// Decides each frame's delta from the real clock's: a recorder rounds it, a playback replaces it with
+    /// the recorded one, and nullopt ends the run.
+    using FramePacer = std::function<std::optional<double>(double)>;
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
-    void run(Engine& engine);
+    void run(Engine& engine, const FramePacer& pace = {});
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.

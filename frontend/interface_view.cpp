@@ -118,6 +118,8 @@ void InterfaceView::handleTouches(Engine& engine, const FrameScene& scene, std::
 
 void InterfaceView::drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s) {
     std::string shown = shownText(label);
+    // A caption names a value: with no value yet there is nothing to name.
+    if (shown.empty()) return;
     if (label.caption.empty()) {
         drawText(list, font_, shown.c_str(), label.fontSize * s, r, IM_COL32_WHITE);
         return;

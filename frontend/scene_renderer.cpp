@@ -166,6 +166,14 @@ float boundingRadius(const Mat4& m) {
     return 0.5f * std::sqrt(sum);
 }
 
+/// How far the matrix stretches a length at most: its longest axis.
+float largestScale(const Mat4& m) {
+    float most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
+    return most;
+}
+
 bool mirrored(const Mat4& m) {
     Vec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
         z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
@@ -192,10 +200,8 @@ bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    for (Mesh& m : meshes_) {
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    }
+    for (GpuMesh& m : meshes_)
+        releaseMesh(m);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -213,22 +219,11 @@ bool SceneRenderer::init(std::string& error) {
                      loc(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
-        std::vector<Vertex> vertices = unitMesh(shape);
-        Mesh& m = meshes_[static_cast<std::size_t>(shape)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-        m.count = static_cast<GLsizei>(vertices.size());
+        std::vector<models::MeshVertex> vertices;
+        for (const Vertex& v : unitMesh(shape))
+            vertices.push_back({v.position, v.normal});
+        meshes_.push_back(uploadMesh(vertices));
     }
-    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo_);
 
     glGenTextures(1, &shadowTex_);
@@ -262,24 +257,25 @@ std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
                                   bool casters) {
     out.clear();
-    // See-through shapes (smoke, fading skid marks, glass) come after every solid one, far to near, so they
-    // blend over what lies behind them; they cast no shadow.
-    for (std::size_t pass = 0; pass < meshes_.size() * (casters ? 1 : 2); ++pass) {
-        std::size_t shape = pass % meshes_.size();
-        bool seeThrough = pass >= meshes_.size();
-        // Planes lie flat under everything, so they cast no shadow worth a pass.
-        if (casters && shape == static_cast<std::size_t>(MeshShape::Plane)) continue;
+    constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
+    // Runs of one mesh in `byMesh_`: solid ones first, then the see-through ones.
+    for (std::size_t run = 0; run < byMesh_.size();) {
+        std::size_t first = run, end = run;
+        auto group = [&](std::size_t k) { return drawGroup(scene.items, order_[byMesh_[k]].second); };
+        while (end < byMesh_.size() && group(end) == group(first))
+            ++end;
+        run = end;
+        auto [seeThrough, mesh] = group(first);
+        // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
+        if (mesh == ModelMeshes::kNone || (casters && (seeThrough || mesh == kPlane))) continue;
         // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
         for (int split = casters ? 1 : 0; split < 2; ++split) {
             bool lit = split == 0;
             // Planes are seen from both sides; a mirrored shape turns its faces inside out.
-            Batch batch{shape, instances_.size(), 0, shape != static_cast<std::size_t>(MeshShape::Plane),
-                        lit};
-            for (std::size_t k = 0; k < order_.size(); ++k) {
-                std::size_t index = order_[seeThrough ? order_.size() - 1 - k : k].second;
+            Batch batch{mesh, instances_.size(), 0, mesh != kPlane, lit};
+            for (std::size_t k = first; k < end; ++k) {
+                std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
-                if (static_cast<std::size_t>(item.shape) != shape || (item.color.a < 1) != seeThrough)
-                    continue;
                 if (!casters && (lampLists_[index] != 0) != lit) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 Instance in;
@@ -307,14 +303,34 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     order_.clear();
     bounds_.clear();
     lampLists_.clear();
+    meshOf_.clear();
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
-        const Mat4& model = scene.items[i].model;
-        order_.push_back({view.project(centreOf(model)).z, i});
-        bounds_.push_back({centreOf(model), boundingRadius(model)});
+        const DrawItem& item = scene.items[i];
+        meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
+                                    : static_cast<std::size_t>(item.shape));
+        const Mat4& model = item.model;
+        // A model's part lies about its own middle, which may be metres from its object's origin.
+        if (item.mesh && meshOf_.back() != ModelMeshes::kNone) {
+            const GpuMesh& mesh = meshes_[meshOf_.back()];
+            bounds_.push_back({model.project(mesh.centre), mesh.radius * largestScale(model)});
+        } else {
+            bounds_.push_back({centreOf(model), boundingRadius(model)});
+        }
+        order_.push_back({view.project(bounds_.back().first).z, i});
         lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
     }
-    // Near shapes first, so the depth test spares the shading of what they hide.
+    // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
+    // See-through shapes (smoke, fading skid marks, glass) come after every solid one, far to near, so they
+    // blend over what lies behind them.
     std::sort(order_.begin(), order_.end());
+    byMesh_.resize(order_.size());
+    for (std::size_t k = 0; k < byMesh_.size(); ++k)
+        byMesh_[k] = k;
+    std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
+        auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
+        if (ga != gb) return ga < gb;
+        return ga.first ? a > b : a < b;
+    });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);
     casters_.clear();
@@ -334,7 +350,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        glBindVertexArray(meshes_[b.shape].vao);
+        glBindVertexArray(meshes_[b.mesh].vao);
         std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
             glEnableVertexAttribArray(location);
@@ -351,7 +367,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         glVertexAttribIPointer(10, 1, GL_UNSIGNED_INT, sizeof(Instance),
                                reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
         glVertexAttribDivisor(10, 1);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.shape].count, b.count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.mesh].count, b.count);
     }
     glBindVertexArray(0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/gl.hpp"
+#include "frontend/render/model_meshes.hpp"
 #include "frontend/scene_view.hpp"
 
 namespace tarmac::frontend {
@@ -39,14 +40,12 @@ public:
 
     /// Compiles the shaders and builds the meshes; false with a message when the driver refuses.
     bool init(std::string& error);
+    /// Where the car models that renderers name come from; it must outlive the renderer.
+    void setCarModels(const models::CarTable* cars) { models_.setTable(cars); }
     /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
 
 private:
-    struct Mesh {
-        GLuint vao = 0, vbo = 0;
-        GLsizei count = 0;
-    };
     /// One drawn shape's placement, normal matrix and colour, as the vertex shaders read them.
     struct Instance {
         float model[16];
@@ -55,9 +54,9 @@ private:
         /// The lamps that reach the shape, packed as the lit shader reads them.
         std::uint32_t lamps;
     };
-    /// A run of instances of one shape in the instance buffer.
+    /// A run of instances of one mesh in the instance buffer.
     struct Batch {
-        std::size_t shape;
+        std::size_t mesh;
         std::size_t first;
         GLsizei count;
         /// Back faces may be culled: a closed shape, none of it mirrored or see-through.
@@ -74,6 +73,10 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
+    /// Whether an item is see-through, and its mesh: the order its batch draws in.
+    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const {
+        return {items[index].color.a < 1, meshOf_[index]};
+    }
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -94,7 +97,14 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     Target target_;
     GLuint instanceVbo_ = 0;
-    std::array<Mesh, 4> meshes_{};
+    /// The four primitive shapes, at the indices of `MeshShape`, then the car models' parts.
+    std::vector<GpuMesh> meshes_;
+    ModelMeshes models_;
+    /// Each draw item's index in `meshes_`, or `ModelMeshes::kNone`.
+    std::vector<std::size_t> meshOf_;
+    /// Indices into `order_`, grouped by mesh, solid ones first; near to far within a solid mesh, far to
+    /// near within a see-through one.
+    std::vector<std::size_t> byMesh_;
     LampUniforms lampUniforms_;
     std::vector<const LightItem*> lamps_;
     /// Draw items by their depth in view, nearest first.

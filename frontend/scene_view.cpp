@@ -66,7 +66,8 @@ struct Walk {
                 const auto& m = r->sharedMaterial();
                 Color color = m ? m->color() : Color{1, 1, 1, 1};
                 out.items.push_back({r->shape, transform(position, rotation, r->size),
-                                     normalTransform(rotation, r->size), color});
+                                     normalTransform(rotation, r->size), color,
+                                     r->mesh.empty() ? nullptr : &r->mesh});
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 Vec3 radiance{l->color.r * l->intensity, l->color.g * l->intensity,
                               l->color.b * l->intensity};

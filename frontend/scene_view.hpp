@@ -1,6 +1,7 @@
 #pragma once
 /// What one frame shows, read from the live objects of the scene: the shapes to draw, the lights, the scene
 /// texts, the interface parts in tree order, the scene's camera and the car being driven.
+#include <string>
 #include <vector>
 
 #include "engine/core/world.hpp"
@@ -18,6 +19,8 @@ struct DrawItem {
     Mat4 model;
     Mat4 normal;
     Color color;
+    /// The generated model part the renderer names instead of a shape, or null.
+    const std::string* mesh = nullptr;
 };
 
 struct LightItem {
@@ -61,6 +64,9 @@ struct FrameScene {
     bool shadows = true;
 
     void clear();
+    /// A car the player drives now, and someone on foot instead.
+    bool driving() const { return car && car->canBeControlled; }
+    bool onFoot() const { return walker && !driving(); }
 };
 
 /// Fills `out` (reusing its storage) from the live objects of `world`. With `poses`, the bodies the physics

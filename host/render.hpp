@@ -67,6 +67,8 @@ public:
     bool hasPrivateCopy() const { return privateCopy_; }
 
     MeshShape shape = MeshShape::Box;
+    /// A generated model's part ("7/Body": the part Body of car model 7), drawn instead of `shape` when set.
+    std::string mesh;
     Vec3 size{1, 1, 1};
 
 private:

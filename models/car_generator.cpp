@@ -24,9 +24,13 @@ void addLowerBody(MeshBuilder& out, const CarShape& s) {
         stations.push_back(s.screenFoot + (s.nose - s.screenFoot) * t);
         stations.push_back(s.rearFoot + (s.tail - s.rearFoot) * t);
     }
-    for (float axle : {s.frontAxle, s.rearAxle})
+    // Round over each wheel, and straight down to the sill just past its ends.
+    for (float axle : {s.frontAxle, s.rearAxle}) {
         for (int i = 0; i <= 8; ++i)
             stations.push_back(axle + s.archRadius * std::cos(kPi * static_cast<float>(i) / 8));
+        for (float side : {-1.0f, 1.0f})
+            stations.push_back(axle + side * (s.archRadius + 0.015f));
+    }
     std::sort(stations.begin(), stations.end(), std::greater<>());
     std::vector<Ring> rings;
     float last = 1e9f;
@@ -76,7 +80,7 @@ void addGlassHouse(MeshBuilder& glass, MeshBuilder& interior, MeshBuilder& body,
                    const CarShape& s) {
     glass.loft({glassOutline(s, -1, 1), glassOutline(s, 1, 1)});
     // A dark cabin inside, so nothing behind the car shows through the glass.
-    interior.loft({glassOutline(s, -1, 0.9f), glassOutline(s, 1, 0.9f)});
+    interior.loft({glassOutline(s, -1, 0.97f), glassOutline(s, 1, 0.97f)});
     std::vector<Vec3> left = glassOutline(s, -1, 1), right = glassOutline(s, 1, 1);
     const CarParams& p = s.p;
     // A soft top on the roadster, a painted roof on the rest.
@@ -243,6 +247,7 @@ CarModel buildCar(const CarParams& p) {
     for (Vec3 w : l.wheels) {
         addTyre(b["Tyres"], w, s.wheelRadius, s.tyreWidth);
         addRimBarrel(b["Rims"], w, s.wheelRadius, s.tyreWidth);
+        addWheelBack(b["WheelBacks"], w, s.wheelRadius, s.tyreWidth);
     }
     const char* faces[] = {"Rim1", "Rim2", "Rim3"};
     for (int k = 0; k < 3; ++k)

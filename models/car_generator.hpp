@@ -28,8 +28,8 @@ struct CarLayout {
 inline constexpr std::string_view kCarParts[] = {
     "Body",         "Windows",     "Interior",    "Trim",        "Grille",      "FrontInside1",
     "FrontInside2", "FrontTrans1", "FrontTrans2", "BackInside1", "BackInside2", "BackTrans1",
-    "BackTrans2",   "Lamps",       "Plate",       "Tyres",       "Rims",        "Rim1",
-    "Rim2",         "Rim3",        "TaxiSign",    "PoliceBar"};
+    "BackTrans2",   "Lamps",       "Plate",       "Tyres",       "Rims",        "WheelBacks",
+    "Rim1",         "Rim2",        "Rim3",        "TaxiSign",    "PoliceBar"};
 
 struct CarModel {
     CarLayout layout;

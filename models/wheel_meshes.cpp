@@ -46,6 +46,13 @@ void addRimBarrel(MeshBuilder& out, Vec3 centre, float radius, float width) {
     out.revolve({{-h, r - 0.03f}, {h, r - 0.03f}, {h, r + 0.006f}, {-h, r + 0.006f}}, centre, kTyreSegments);
 }
 
+void addWheelBack(MeshBuilder& out, Vec3 centre, float radius, float width) {
+    // The inner side is the one towards the car's middle.
+    float in = centre.x < 0 ? 1.0f : -1.0f, h = 0.5f * width, r = rimRadius(radius) - 0.02f;
+    float x0 = in * (h - 0.01f), x1 = in * (h - 0.04f);
+    out.revolve({{x0, 0}, {x1, 0}, {x1, r}, {x0, r}}, centre, kTyreSegments);
+}
+
 void addRimFace(MeshBuilder& out, RimStyle style, float radius, float width) {
     float rim = rimRadius(radius) - 0.02f, hub = 0.24f * rim;
     // The face sits a little inside the tyre's side wall.

@@ -66,6 +66,10 @@ struct ContentLibrary::Impl final : TemplateSource {
     JsonFile materialsJson;
     SharedMaterials sharedMaterials;
     bool materialsRead = false;
+    static constexpr const char* kCarModelsFile = "car-models.json";
+    models::CarTable carTable;
+    std::vector<models::TableError> carTableErrors;
+    bool carTableRead = false;
 
     Source& source(const std::string& name) {
         auto it = sources.find(name);
@@ -109,14 +113,14 @@ struct ContentLibrary::Impl final : TemplateSource {
     const Template* instance(std::string_view name, const Vars& vars, std::string& problem) override {
         auto it = std::find(compiling.begin(), compiling.end(), name);
         if (it != compiling.end()) {
-            problem = "it includes itself:";
+            problem = "includes itself:";
             for (; it != compiling.end(); ++it)
                 problem += " " + *it + " ->";
             problem += " " + std::string(name);
             return nullptr;
         }
         if (compiling.size() >= kMaxTemplateDepth) {
-            problem = "templates nested deeper than " + std::to_string(kMaxTemplateDepth);
+            problem = "is nested deeper than " + std::to_string(kMaxTemplateDepth) + " templates";
             return nullptr;
         }
         return &compile(name, vars);
@@ -134,6 +138,15 @@ struct ContentLibrary::Impl final : TemplateSource {
             return t.get();
         }
         return &compile(name, Vars{});
+    }
+
+    const models::CarTable& carModels() override {
+        if (carTableRead) return carTable;
+        carTableRead = true;
+        std::error_code ec;
+        if (std::filesystem::exists(root / kCarModelsFile, ec))
+            carTable = models::loadCarTable(root / kCarModelsFile, kCarModelsFile, carTableErrors);
+        return carTable;
     }
 
     const SharedMaterials& materials() override {
@@ -240,6 +253,17 @@ bool ContentLibrary::checkMaterials(LoadReport& report) {
     const SharedMaterials& shared = impl_->materials();
     report.errors.insert(report.errors.end(), shared.errors.begin(), shared.errors.end());
     return shared.errors.empty();
+}
+
+const models::CarTable& ContentLibrary::carModels() {
+    return impl_->carModels();
+}
+
+bool ContentLibrary::checkCarModels(LoadReport& report) {
+    impl_->carModels();
+    for (const models::TableError& e : impl_->carTableErrors)
+        report.error(e.file, e.where, e.message);
+    return impl_->carTableErrors.empty();
 }
 
 bool ContentLibrary::check(const std::filesystem::path& file, World& scratch, LoadReport& report) {

@@ -11,6 +11,7 @@
 #include "engine/content/load_report.hpp"
 #include "host/math.hpp"
 #include "host/reflect.hpp"
+#include "models/car_table.hpp"
 
 namespace tarmac {
 
@@ -42,6 +43,10 @@ public:
     /// A folder of templates searched before the content's own, for scene files that bring templates along
     /// (scenario fixtures). Call it before the first template is used: templates are read once.
     void addTemplateFolder(std::filesystem::path folder);
+    /// Validates content/car-models.json, the proportions of every car model that templates can name.
+    bool checkCarModels(LoadReport& report);
+    /// The car models of content/car-models.json that passed its checks, read once.
+    const models::CarTable& carModels();
 
 private:
     struct Impl;

@@ -152,9 +152,11 @@ public:
     const Template* instance(std::string_view, const Vars&, std::string&) override { return nullptr; }
     const Template* named(std::string_view) override { return nullptr; }
     const SharedMaterials& materials() override { return none_; }
+    const models::CarTable& carModels() override { return noCars_; }
 
 private:
     SharedMaterials none_;
+    models::CarTable noCars_;
 };
 }  // namespace
 

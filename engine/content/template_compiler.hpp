@@ -12,6 +12,7 @@
 #include "engine/content/template.hpp"
 #include "engine/content/vars.hpp"
 #include "host/reflect.hpp"
+#include "models/car_table.hpp"
 
 namespace tarmac {
 
@@ -27,6 +28,8 @@ public:
     virtual const Template* named(std::string_view name) = 0;
     /// The shared materials file, read once.
     virtual const SharedMaterials& materials() = 0;
+    /// The car table, read once; its own errors are reported by `ContentLibrary::checkCarModels`.
+    virtual const models::CarTable& carModels() = 0;
 };
 
 /// Limits that keep a hostile or mistaken file from running for ever: per file, templates counted at their

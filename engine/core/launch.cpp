@@ -23,6 +23,7 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
         options.prefsPath.empty() ? SqlitePrefsStore::defaultPath(diagnostics) : options.prefsPath;
     auto prefs = SqlitePrefsStore::open(prefsPath, diagnostics);
     SqlitePrefsStore* store = prefs.get();
+    launch->store_ = store;
 
     EngineServices services;
     services.prefs = std::move(prefs);

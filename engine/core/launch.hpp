@@ -11,6 +11,8 @@
 
 namespace tarmac {
 
+class SqlitePrefsStore;
+
 struct LaunchOptions {
     std::filesystem::path contentRoot = "content";
     /// The saved store: empty for the default file, ":memory:" for none.
@@ -45,11 +47,14 @@ public:
         engine_->setPhysics(physics_.get());
     }
     PhysicsBackend* physics() { return physics_.get(); }
+    /// The saved store the engine was given.
+    SqlitePrefsStore& store() { return *store_; }
 
 private:
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsBackend> physics_;
+    SqlitePrefsStore* store_ = nullptr;
 };
 
 }  // namespace tarmac

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/scenario/field_write.hpp"
 #include "engine/scenario/object_path.hpp"
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/scenario/value_match.hpp"
@@ -254,6 +255,21 @@ private:
                 if (!state.write(a[0].text, joinFrom(a, 1)))
                     throw Failure{quoteText(joinFrom(a, 1)) + " does not fit " + a[0].text};
                 engine().traceStateChanges(false);
+                return;
+            }
+            case Verb::Field: {
+                Behaviour& b = behaviour(a[0], a[1]);
+                std::array<int, 2> numbers{};
+                const FieldInfo* f = b.classInfo().field(a[2].text, numbers);
+                if (!f) throw Failure{a[1].text + " has no field " + quoteText(a[2].text)};
+                std::vector<std::string> words;
+                for (std::size_t i = 3; i < a.size(); ++i)
+                    words.push_back(a[i].text);
+                if (auto why = writeField(
+                        b, *f, std::span<const int>(numbers.data(), static_cast<std::size_t>(f->dims)),
+                        words))
+                    throw Failure{quoteText(joinFrom(a, 3)) + " cannot be written to " + a[2].text + ": " +
+                                  *why};
                 return;
             }
             case Verb::Preset:

@@ -32,6 +32,7 @@ constexpr std::array kVerbs = {
     VerbSyntax{"real-seconds", Verb::RealSeconds, "SECONDS"},
     VerbSyntax{"store", Verb::Store, "KEY INT"},
     VerbSyntax{"state", Verb::State, "NAME VALUE..."},
+    VerbSyntax{"field", Verb::Field, "PATH CLASS FIELD VALUE..."},
     VerbSyntax{"preset", Verb::Preset, "PRESET"},
     VerbSyntax{"call", Verb::Call, "PATH CLASS OPERATION"},
     VerbSyntax{"press", Verb::Press, "PATH"},

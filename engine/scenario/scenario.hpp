@@ -37,6 +37,7 @@ enum class Verb {
     RealSeconds,
     Store,
     State,
+    Field,
     Preset,
     Call,
     Press,

@@ -615,4 +615,12 @@ bool SqlitePrefsStore::saveUnsaved() {
     return true;
 }
 
+
+
+std::vector<std::pair<std::string, std::int32_t>> SqlitePrefsStore::entries() const {
+    std::vector<std::pair<std::string, std::int32_t>> out(values_.begin(), values_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace tarmac

@@ -59,6 +59,8 @@ public:
 
     std::int32_t getInt(std::string_view key) const override;
     void setInt(std::string_view key, std::int32_t value) override;
+    /// Every key and its value, in key order: the progress a recording starts from.
+    std::vector<std::pair<std::string, std::int32_t>> entries() const;
 
     /// Copies committed writes from the WAL into the main file and truncates the WAL; at scene loads, where a
     /// pause costs nothing.

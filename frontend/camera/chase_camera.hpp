@@ -13,7 +13,7 @@ namespace tarmac::frontend {
 
 struct ChaseParams {
     /// Metres behind and above the car where the camera rests.
-    float distance = 6.5f, height = 2.3f;
+    float distance = 7.2f, height = 2.7f;
     /// Metres above the car's origin that the camera aims at, and ahead of it at speed.
     float aimHeight = 1.0f, aimAhead = 4.0f;
     /// Seconds for the springs to cover most of the way to where the car wants the camera.

@@ -23,35 +23,34 @@ Pose blend(const Pose& from, const Pose& to, float fraction) {
 }
 
 void PoseHistory::track(const SceneObject& object) {
-    for (const Entry& e : entries_)
-        if (e.object.get() == &object) return;
-    entries_.push_back({&object, {}, {}, 0});
+    auto [at, added] = entries_.try_emplace(&object);
+    // An entry left by a destroyed object at the same address starts afresh.
+    if (added || !at->second.object) at->second = {&object, {}, {}, 0};
 }
 
 void PoseHistory::fixedStep() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.object; });
-    for (Entry& e : entries_) {
+    std::erase_if(entries_, [](const auto& e) { return !e.second.object; });
+    for (auto& [object, e] : entries_) {
         e.previous = e.last;
-        e.last = {e.object->position(), e.object->rotation()};
+        e.last = {object->position(), object->rotation()};
         ++e.steps;
     }
 }
 
 std::optional<Pose> PoseHistory::drawn(const SceneObject& object, float fraction) {
-    for (Entry& e : entries_) {
-        if (e.object.get() != &object) continue;
-        if (e.steps < 2) return std::nullopt;
-        Vec3 p = object.position();
-        Quat q = object.rotation();
-        bool moved = p != e.last.position || q.x != e.last.rotation.x || q.y != e.last.rotation.y ||
-                     q.z != e.last.rotation.z || q.w != e.last.rotation.w;
-        if (moved) {
-            e.steps = 0;
-            return std::nullopt;
-        }
-        return blend(e.previous, e.last, fraction);
+    auto found = entries_.find(&object);
+    if (found == entries_.end() || !found->second.object) return std::nullopt;
+    Entry& e = found->second;
+    if (e.steps < 2) return std::nullopt;
+    Vec3 p = object.position();
+    Quat q = object.rotation();
+    bool moved = p != e.last.position || q.x != e.last.rotation.x || q.y != e.last.rotation.y ||
+                 q.z != e.last.rotation.z || q.w != e.last.rotation.w;
+    if (moved) {
+        e.steps = 0;
+        return std::nullopt;
     }
-    return std::nullopt;
+    return blend(e.previous, e.last, fraction);
 }
 
 }  // namespace tarmac::frontend

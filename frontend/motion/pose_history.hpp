@@ -3,7 +3,7 @@
 /// between steps (60 a second over 50 steps a second), so it shows each body where it was that far between
 /// its two last steps, one step behind: motion that advances by even amounts instead of judder.
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 #include "host/math.hpp"
 #include "host/scene_object.hpp"
@@ -36,7 +36,7 @@ private:
         Pose previous, last;
         int steps = 0;
     };
-    std::vector<Entry> entries_;
+    std::unordered_map<const SceneObject*, Entry> entries_;
 };
 
 }  // namespace tarmac::frontend

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/content/template.hpp"
+#include "host/render.hpp"
+#include "models/car_generator.hpp"
 #include "tests/content/fixture_registry.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -116,6 +118,9 @@ const BadCase kBadCases[] = {
      "/objects/0"},
     {"bad_override_path.json", nullptr, "/objects/1/overrides/Nope", "names no object under 'A'"},
     {"vars_without_template.json", nullptr, "/objects/0/vars", "only a template instance"},
+    // A row of the car table that failed its own checks is no model to place.
+    {"unknown_car_model.json", nullptr, "/objects/0/carModel", "unknown car model 'broken'"},
+    {"car_model_without_template.json", nullptr, "/objects/0/carModel", "only a template instance"},
     {"defaults_off_root.json", nullptr, "/objects/0/defaults", "only a template's root"},
     {"repeat_too_long.json", nullptr, "/objects/0/repeat/n", "at most 10000 times"},
     {"repeat_blowup.json", nullptr, "/objects/0/children/0", "more than 100000 objects"},
@@ -163,7 +168,7 @@ TEST(ContentLibraryBadInput, HostileBytesGiveErrorsNotCrashes) {
         {std::string("\x00\xff\xfe{", 4), "malformed JSON"},
         {deepArrays, "nested deeper than 128"},
         {deepObjects, "objects nested deeper than 48"},
-        {"{\"objects\": [{\"name\": \"\\u0000\\n\"}], \"objects\": 1}", "expected an array of objects"},
+        {"{\"objects\": [{\"name\": \"\\u0000\\n\"}], \"objects\": 1}", "/objects: 'objects' is given twice"},
         {"{\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "malformed JSON"},
     };
     for (const auto& [bytes, expected] : inputs) {
@@ -176,6 +181,76 @@ TEST(ContentLibraryBadInput, HostileBytesGiveErrorsNotCrashes) {
         EXPECT_NE(report.format().find(expected), std::string::npos) << report.format();
         EXPECT_TRUE(fw.world.roots().empty());
     }
+}
+
+TEST(ContentLibraryBadInput, EachFaultIsOneClearLineAtItsPointer) {
+    const std::string deep =
+        "{\"objects\": [{\"name\": \"A\", \"tags\": " + std::string(200, '[') + std::string(200, ']') + "}]}";
+    const std::string digits =
+        "{\"objects\": [{\"name\": \"A\", \"position\": [" + std::string(100000, '1') + ", 0, 0]}]}";
+    struct Case {
+        std::string bytes;
+        std::string where;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"scene": "a", "scene": "b", "objects": []})", "/scene", "'scene' is given twice"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"class": "Gauge", "fields": {"Count": 1, "Count": 2}}]}]})",
+         "/objects/0/behaviours/0/fields/Count", "'Count' is given twice"},
+        {R"({"objects": [{"name": "A", "parts": {"label": {"text": "a"}, "label": {"text": "b"}}}]})",
+         "/objects/0/parts/label", "'label' is given twice"},
+        {R"({"objects": [{"name": "A", "parts": {"label": {"text": "a", "text": "b"}}}]})",
+         "/objects/0/parts/label/text", "'text' is given twice"},
+        {R"({"objects": [{"name": "A", "tags": [{}, {"x~/y": 1, "x~/y": 2}]}]})", "/objects/0/tags/1/x~0~1y",
+         "is given twice"},
+        {deep, "/objects/0/tags ", "nested deeper than 128"},
+        {R"({"objects": [{"name": "T{n}", "repeat": {"n": [1, 1e10]}}]})", "/objects/0/repeat/n",
+         "the integer is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 120));
+        TempDir dir;
+        std::ofstream(dir.file("scene.json"), std::ios::binary) << c.bytes;
+        FixtureWorld fw;
+        ContentLibrary library(dir.path(), fixtureRegistry());
+        LoadReport report;
+        EXPECT_FALSE(library.loadScene("scene.json", fw.world, report, nullptr));
+        ASSERT_EQ(report.errors.size(), 1u) << report.format();
+        std::string where = c.where;
+        // The deep case: a "/0" for each array past "tags".
+        if (where.find(' ') != std::string::npos) {
+            where = "/objects/0/tags";
+            for (int i = 0; i < 125; ++i)
+                where += "/0";
+        }
+        EXPECT_EQ(report.errors[0].where, where) << report.format();
+        EXPECT_NE(report.errors[0].message.find(c.message), std::string::npos) << report.format();
+    }
+
+    // A huge number is echoed cut short; a byte order mark is skipped.
+    TempDir dir;
+    std::ofstream(dir.file("digits.json"), std::ios::binary) << digits;
+    std::ofstream(dir.file("marked.json"), std::ios::binary)
+        << "\xef\xbb\xbf{\"objects\": [{\"name\": \"A\"}]}";
+    FixtureWorld fw;
+    ContentLibrary library(dir.path(), fixtureRegistry());
+    LoadReport report;
+    EXPECT_FALSE(library.loadScene("digits.json", fw.world, report, nullptr));
+    EXPECT_LT(report.format().size(), 300u) << report.format().substr(0, 400);
+    EXPECT_NE(report.format().find("..."), std::string::npos);
+    LoadReport marked;
+    EXPECT_TRUE(library.loadScene("marked.json", fw.world, marked, nullptr)) << marked.format();
+}
+
+TEST(ContentLibraryBadInput, ATemplateCycleIsNamedOnce) {
+    FixtureWorld fw;
+    ContentLibrary library(kFixtures, fixtureRegistry());
+    LoadReport report;
+    EXPECT_FALSE(library.loadScene("bad/template_cycle.json", fw.world, report, nullptr));
+    EXPECT_NE(report.format().find("template 'loop_a' includes itself: loop_a -> loop_b -> loop_a"),
+              std::string::npos)
+        << report.format();
+    EXPECT_EQ(report.format().find("itself: it includes"), std::string::npos) << report.format();
 }
 
 TEST(ContentLibraryBadInput, AFaultyMaterialsFileFailsTheFilesThatNameAMaterial) {
@@ -355,6 +430,24 @@ TEST_F(ContentLibraryTest, AttachesEveryObjectOnceAndWakesTheLiveOnes) {
     EXPECT_EQ(fw.host.lines, std::vector<std::string>{"awake Menu"});
     object("Cars/Car2").setActive(true);
     EXPECT_EQ(fw.host.lines.back(), "awake Cars/Car2/Brain");
+}
+
+TEST_F(ContentLibraryTest, ACarModelPlacesItsTemplatesObjectsFromItsLayout) {
+    ASSERT_TRUE(load("scenes/showroom.json")) << report.format();
+    models::CarLayout layout = models::layoutOf(library.carModels().models.at("runabout"));
+    EXPECT_EQ(component<Renderer>("Car/Body").mesh, "runabout/Body");
+    Vec3 lamp = object("Car/Lamp").localPosition(), wheel = object("Car/RearWheel").localPosition();
+    EXPECT_NEAR(lamp.y, layout.lamp.y, 1e-4f);
+    EXPECT_NEAR(lamp.z, layout.lamp.z, 1e-4f);
+    EXPECT_NEAR(wheel.x, layout.wheels[3].x, 1e-4f);
+    EXPECT_NEAR(wheel.y, layout.wheels[3].y, 1e-4f);
+    EXPECT_NEAR(wheel.z, layout.wheels[3].z, 1e-4f);
+    // The table's own fault is reported by its check, with the file and the row.
+    LoadReport checked;
+    EXPECT_FALSE(library.checkCarModels(checked));
+    ASSERT_EQ(checked.errors.size(), 1u);
+    EXPECT_EQ(checked.errors[0].file, "car-models.json");
+    EXPECT_EQ(checked.errors[0].where, "/broken/wheelbase");
 }
 
 TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {

@@ -140,5 +140,16 @@ TEST_F(SceneViewTest, ACameraCarriedByTheCarOrTheScenesOwnCameraIsUsed) {
     EXPECT_NEAR(pose.position.z, 5.3f, 1e-4);
 }
 
+TEST_F(SceneViewTest, ASceneCameraGoneNonFiniteKeepsTheLastGoodView) {
+    CameraRig rig;
+    SceneObject& stand = scene.add("Stand", {0, 5, -10});
+    scene.part<Camera>(stand);
+    Vec3 good = rig.update(read(), 0.02f).position;
+    stand.setPosition({NAN, 5, INFINITY});
+    CameraPose pose = rig.update(read(), 0.02f);
+    EXPECT_TRUE(finite(pose));
+    EXPECT_EQ(pose.position, good);
+}
+
 }  // namespace
 }  // namespace tarmac::frontend

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/physics_wiring.hpp"
 #include "engine/replay/launch_header.hpp"
@@ -92,6 +95,10 @@ TEST_P(RecordReplay, PlaybackEndsOnTheRecordedHash) {
     LaunchRecorder recorder(recorded->engine(), headerFor(start));
     drive(recorded->engine(), &recorder, GetParam().press);
     const auto file = recorder.finish();
+    // tools/test plays these back with the other compilers' builds.
+    if (const char* out = std::getenv("TARMAC_REPLAY_OUT"))
+        std::ofstream(std::filesystem::path(out) / (std::string(GetParam().name) + ".tmr"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
     auto result = read(file);
     ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));

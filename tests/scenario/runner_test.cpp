@@ -24,6 +24,7 @@ public:
     Handle<SceneObject> Panel;
     Handle<TextInput> Input;
     Handle<Renderer> Body;
+    Vec3 Aim{};
     int Count = 0;
     /// Scene units per scaled second, along z.
     float Speed = 0;
@@ -108,6 +109,7 @@ protected:
             c.field("Panel", &Gadget::Panel);
             c.field("Input", &Gadget::Input);
             c.field("Body", &Gadget::Body);
+            c.field("Aim", &Gadget::Aim);
             c.field("Count", &Gadget::Count);
             c.field("Speed", &Gadget::Speed);
             c.family("Slot{n}", &Gadget::Slot, 1);
@@ -257,6 +259,11 @@ call Gadget Gadget Drop
 expect gone Wall
 call Gadget Gadget Measure
 expect log "800x600"
+expect field Gadget Gadget Aim 0 0 0
+field Gadget Gadget Aim 1 -2.5 3
+expect field Gadget Gadget Aim 1 -2.5 3
+field Gadget Gadget Speed 4
+expect field Gadget Gadget Speed 4
 )");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(o.exitCode, 0);

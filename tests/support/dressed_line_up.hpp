@@ -1,6 +1,7 @@
 #pragma once
-// The garage's full line-up, every car shown and dressed: 37 cars of 14 part colours each, the headlight and
-// wheel controllers, and one fader. Shared by the customisation benchmark and its allocation test.
+// The garage's full line-up, every car shown and dressed: 37 cars of 14 part colours each (and a rim colour
+// on each wheel set's rim faces), the headlight and wheel controllers, and one fader. Shared by the
+// customisation benchmark and its allocation test.
 #include <memory>
 #include <vector>
 

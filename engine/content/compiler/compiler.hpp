@@ -64,12 +64,15 @@ private:
         kOverrides = 512,
         kRepeat = 1024,
         kDefaults = 2048,
+        kCarModel = 4096,
     };
 
     static constexpr std::pair<std::string_view, ObjectKey> kObjectKeys[] = {
-        {"name", kName},   {"active", kActive},         {"position", kPosition}, {"rotation", kRotation},
-        {"parts", kParts}, {"behaviours", kBehaviours}, {"children", kChildren}, {"template", kTemplate},
-        {"vars", kVars},   {"overrides", kOverrides},   {"repeat", kRepeat},     {"defaults", kDefaults},
+        {"name", kName},           {"active", kActive},     {"position", kPosition},
+        {"rotation", kRotation},   {"parts", kParts},       {"behaviours", kBehaviours},
+        {"children", kChildren},   {"template", kTemplate}, {"vars", kVars},
+        {"overrides", kOverrides}, {"repeat", kRepeat},     {"defaults", kDefaults},
+        {"carModel", kCarModel},
     };
 
     /// The keys of one object in the file, read in one pass and then handled in a fixed order.
@@ -172,6 +175,9 @@ private:
     std::int32_t instance(const ObjectKeys& keys, std::string name, std::int32_t parent, bool& usable);
     /// The template's own values for its vars: each one that the instance leaves out.
     void defaults(element e);
+    /// A car model of the car table names the generated meshes ("{model}") and gives the places of the
+    /// model's wheels, lamps, plate and rear lettering as vars, for the car template to put its objects at.
+    void carModelVars(element e, Vars& out);
     static bool holdsVar(std::string_view name) {
         std::size_t open = name.find('{');
         return open != std::string_view::npos && name.find('}', open + 1) != std::string_view::npos;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/content/compiler/compiler.hpp"
+#include "models/car_generator.hpp"
 
 namespace tarmac {
 
@@ -26,13 +27,17 @@ std::int32_t TemplateCompiler::Compiler::instance(const ObjectKeys& keys, std::s
         auto at = ptr_.key("vars");
         readVars(keys.get(kVars), templateVars);
     }
+    if (keys.has(kCarModel)) {
+        auto at = ptr_.key("carModel");
+        carModelVars(keys.get(kCarModel), templateVars);
+    }
     const Template* t = nullptr;
     if (!templateName.empty()) {
         auto at = ptr_.key("template");
         std::string cycle;
         t = templates_.instance(templateName, templateVars, cycle);
         if (!t)
-            error("template " + quote(templateName) + " includes itself: " + cycle);
+            error("template " + quote(templateName) + " " + cycle);
         else if (t->missing())
             error("unknown template " + quote(templateName) + " (no file " + t->file() + ")");
     }
@@ -99,6 +104,29 @@ void TemplateCompiler::Compiler::defaults(element e) {
     readVars(e, given);
     for (const auto& [name, value] : given.items())
         if (!vars_.has(name)) vars_.push(name, value);
+}
+
+void TemplateCompiler::Compiler::carModelVars(element e, Vars& out) {
+    std::string name;
+    if (!readText(e, name)) return;
+    const auto& table = templates_.carModels().models;
+    auto it = table.find(name);
+    if (it == table.end()) {
+        // A model picked by a var that only the instances fill in is checked in each of them.
+        if (isTemplate_ && holdsVar(name)) return;
+        error("unknown car model " + quote(name) + " (the models are in car-models.json)");
+        return;
+    }
+    models::CarLayout l = models::layoutOf(it->second);
+    const std::pair<const char*, float> places[] = {
+        {"wheelLeft", l.wheels[0].x}, {"wheelRight", l.wheels[1].x}, {"wheelY", l.wheels[0].y},
+        {"frontAxle", l.wheels[0].z}, {"rearAxle", l.wheels[2].z},   {"lampY", l.lamp.y},
+        {"lampZ", l.lamp.z},          {"plateY", l.plate.y},         {"plateZ", l.plate.z},
+        {"rearTextY", l.rearText.y},  {"rearTextZ", l.rearText.z},
+    };
+    out.push("model", name);
+    for (auto [var, value] : places)
+        out.push(var, numberText(value));
 }
 
 void TemplateCompiler::Compiler::readVars(element e, Vars& out) {

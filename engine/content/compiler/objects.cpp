@@ -97,7 +97,7 @@ std::int32_t TemplateCompiler::Compiler::objectOnce(simdjson::dom::object o, std
             error("unknown key " + quote(key) +
                   " (an object takes name, active, position, rotation, parts, behaviours, children, "
                   "template, "
-                  "vars, overrides, repeat and, on a template's root, defaults)");
+                  "vars, carModel, overrides, repeat and, on a template's root, defaults)");
         }
     }
 
@@ -122,10 +122,10 @@ std::int32_t TemplateCompiler::Compiler::objectOnce(simdjson::dom::object o, std
                 error("a name cannot hold '/': paths could not reach it");
         }
     }
-    for (ObjectKey k : {kVars, kOverrides}) {
+    for (ObjectKey k : {kVars, kOverrides, kCarModel}) {
         if (keys.has(k) && !keys.has(kTemplate)) {
-            auto at = ptr_.key(k == kVars ? "vars" : "overrides");
-            error("only a template instance takes \"vars\" and \"overrides\"");
+            auto at = ptr_.key(k == kVars ? "vars" : k == kOverrides ? "overrides" : "carModel");
+            error("only a template instance takes \"vars\", \"carModel\" and \"overrides\"");
         }
     }
 

@@ -89,7 +89,12 @@ bool TemplateCompiler::Compiler::readInt(element e, std::int64_t min, std::int64
     bool isInteger = false;
     auto range = [&] { return "from " + std::to_string(min) + " to " + std::to_string(max); };
     if (!numberSource(e, d, i, isInteger) || !isInteger) {
-        error("expected an integer " + range() + ", found " + typeName(e));
+        // A whole number written with an exponent (1e10) reads as a double: say what is wrong with it.
+        const bool whole = e.type() == element_type::DOUBLE && std::isfinite(d) && std::floor(d) == d;
+        if (whole && (d < static_cast<double>(min) || d > static_cast<double>(max)))
+            error("the integer is out of range: expected " + range());
+        else
+            error("expected an integer " + range() + ", found " + typeName(e));
         return false;
     }
     if (e.type() == element_type::UINT64 || i < min || i > max) {

@@ -1,7 +1,8 @@
 // Every screen of the game laid out at every window shape, from the layout itself: the garage in each panel
 // state and every driving scene as it starts, at six window sizes from 800x480 to 2560x1080. On each, no two
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
-// enters the banner strip, and every button is at least a finger wide at 720p.
+// enters the banner strip, and every button is at least a finger wide at 720p. The speedometer, drawn by the
+// window itself, counts as a part too.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "frontend/driving_controls.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui/interface_placement.hpp"
+#include "frontend/ui/speedometer.hpp"
 #include "game/registry/game_registry.hpp"
 #include "host/reflect.hpp"
 
@@ -52,7 +54,10 @@ std::vector<Screen> garageScreens() {
          0,
          {"OpenMapsPanel", "OpenEasyPanel", "SelectEasyM1"}},
         {"GaragePlayOpenWorldCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenStuntCityPanel"}},
-        {"GaragePlayOpenWorldModes", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenStuntCityPanel", "StuntCityM1"}},
+        {"GaragePlayOpenWorldModes",
+         SceneSet::OpenWorld,
+         0,
+         {"OpenMapsPanel", "OpenStuntCityPanel", "StuntCityM1"}},
         {"GarageShopBody", SceneSet::OpenWorld, 0, {"OpenBodyPanel"}},
         {"GarageShopHeadlights", SceneSet::OpenWorld, 0, {"OpenHeadLightPanel"}},
         {"GarageShopWindows", SceneSet::OpenWorld, 0, {"OpenWindowPanel"}},
@@ -184,6 +189,7 @@ std::vector<Placed> layOut(const FrameScene& scene, Vec2 screen) {
         for (DriveButton b : kDriveButtons)
             out.push_back({std::string("driving button ") + driveButtonCaption(b),
                            place(driveButtonRect(b), screen), true});
+    if (scene.car) out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
     return out;
 }
 

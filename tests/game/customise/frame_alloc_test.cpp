@@ -7,7 +7,8 @@
 
 TEST(DressedGarageFrame, AllocatesNothing) {
     tarmac::testkit::DressedLineUp scene;
-    ASSERT_EQ(scene.partColours.size(), 518u);
+    // Fourteen part colours on each car, and the rim colour again on the face of each of its twelve wheels.
+    ASSERT_EQ(scene.partColours.size(), 37u * (14 + 12));
     ASSERT_EQ(scene.headlights.size(), 185u);
     // Colours that change every frame: each assignment swaps a material, not only compares it.
     auto& state = scene.state();

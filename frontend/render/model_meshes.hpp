@@ -1,0 +1,44 @@
+#pragma once
+/// The generated car models' parts on the graphics card: a part is built and uploaded the first time a
+/// renderer names it ("7/Body"), together with the rest of its model, and kept for the launch.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/gl.hpp"
+#include "models/car_table.hpp"
+#include "models/mesh.hpp"
+
+namespace tarmac::frontend {
+
+/// A vertex buffer of triangles and its vertex layout: position at attribute 0, normal at 1.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    /// The sphere about the middle of the mesh's box that holds it, in the mesh's own frame.
+    Vec3 centre;
+    float radius = 0;
+};
+
+/// Uploads triangles, positions and normals as `models::MeshVertex` lays them out.
+GpuMesh uploadMesh(const std::vector<models::MeshVertex>& vertices);
+void releaseMesh(GpuMesh& mesh);
+
+class ModelMeshes {
+public:
+    /// Returned for a name no model part answers to; its renderer draws nothing.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    /// Models come from `table`, which must outlive this; null draws no model at all.
+    void setTable(const models::CarTable* table) { table_ = table; }
+    /// The index in `meshes` of the named part, building and appending its model's parts on first sight.
+    /// An unknown name is logged once.
+    std::size_t find(const std::string& name, std::vector<GpuMesh>& meshes);
+
+private:
+    const models::CarTable* table_ = nullptr;
+    std::unordered_map<std::string, std::size_t> parts_;
+};
+
+}  // namespace tarmac::frontend
