@@ -181,6 +181,9 @@ void GameWindow::applySettings(Engine& engine) {
         SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
         scaleChoice_ = {};
     }
+    error.clear();
+    if (!renderer_->setAntialias(engine.setting("render.antialias"), error))
+        SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
     scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
 }
 
