@@ -399,21 +399,31 @@ TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
     key.key.keysym.sym = SDLK_ESCAPE;
     key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     push(key);
-    frames(3);
+    frames(1);
+    // Every key a test presses is let go again, as a real keyboard does, or the next test finds it held.
+    key.type = SDL_KEYUP;
+    push(key);
+    frames(2);
     EXPECT_EQ(counter.presses, 2);
 
+    key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F3;
     key.key.keysym.scancode = SDL_SCANCODE_F3;
+    push(key);
+    frames(1);
+    key.type = SDL_KEYUP;
     push(key);
     frames(1);
     window->setInteractive(false);
     Picture p = render(2);
     ScreenRect panel = test::uiRegion(p, {{0, 1}, {240, -210}, {400, 300}});
     EXPECT_GE(test::distinctColours(p, panel), 8) << "the developer view draws over the empty top left";
-    key.key.keysym.sym = SDLK_F3;
-    key.key.keysym.scancode = SDL_SCANCODE_F3;
+    key.type = SDL_KEYDOWN;
     push(key);
-    render(2);
+    render(1);
+    key.type = SDL_KEYUP;
+    push(key);
+    render(1);
 }
 
 TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
