@@ -1,8 +1,9 @@
 // Write latency of the saved store, against a plain SQLite upsert with synchronous=FULL measured side by side
 // in the same loop, on files in the system's temporary folder.
 //
-// Goal: p99 of a store write under 100 us, with no write paying for a checkpoint. The engine checkpoints at
-// scene loads; the argument is the number of writes between two of them (untimed, reported apart).
+// Goal: p99 of a store write under 100 us, with no write paying for a checkpoint. The store checkpoints on a
+// thread of its own when the WAL passes its size, and the engine at scene loads; the argument is the number
+// of writes between two loads (their checkpoints untimed, reported apart).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -131,6 +132,11 @@ void storeWrite(benchmark::State& state) {
     setLatencyCounters(state, "store", storeTimes);
     setLatencyCounters(state, "full", baselineTimes);
     state.counters["checkpoint_p50_us"] = percentile(checkpointTimes, 0.50);
+    // Writes that would stall a frame: the background checkpoint must not add to them.
+    state.counters["store_over_1ms"] = static_cast<double>(
+        std::count_if(storeTimes.begin(), storeTimes.end(), [](double us) { return us > 1000; }));
+    state.counters["full_over_1ms"] = static_cast<double>(
+        std::count_if(baselineTimes.begin(), baselineTimes.end(), [](double us) { return us > 1000; }));
     // Below 1: the store is faster than the durable baseline.
     state.counters["ratio_p50"] = percentile(storeTimes, 0.50) / percentile(baselineTimes, 0.50);
     state.counters["ratio_p99"] = percentile(storeTimes, 0.99) / percentile(baselineTimes, 0.99);

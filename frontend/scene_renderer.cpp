@@ -367,7 +367,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         glVertexAttribIPointer(10, 1, GL_UNSIGNED_INT, sizeof(Instance),
                                reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
         glVertexAttribDivisor(10, 1);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[b.mesh].count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[b.mesh].count, GL_UNSIGNED_INT, nullptr, b.count);
     }
     glBindVertexArray(0);
 }

@@ -28,8 +28,8 @@ public:
     const char* kind() const override { return kKind; }
 
     /// How the children line up: a column from the top, a row, a wrapping grid of equal cells, a flow
-    /// (left to right, wrapping like words), or `Free`: each child keeps its own anchors, inside the group's
-    /// rect instead of the window.
+    /// (left to right, wrapping like words, a label starting a line as the caption of what follows), or
+    /// `Free`: each child keeps its own anchors, inside the group's rect instead of the window.
     enum class Arrange { Column, Row, Grid, Flow, Free };
     /// Where a column or row runs in the group (a grid: End hugs the bottom edge).
     enum class Align { Start, Center, End };

@@ -6,7 +6,7 @@ namespace tarmac::models {
 
 namespace {
 
-constexpr int kTyreSegments = 18;
+constexpr int kTyreSegments = 14;
 constexpr float kTau = 6.2831853f;
 
 /// A point on the wheel's face at angle `a` and distance `r` from the axle, `x` out from its centre.

@@ -24,7 +24,11 @@ class Writer {
 public:
     explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
     void byte(std::uint8_t b) { out_.push_back(b); }
-    void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+    void bytes(std::span<const std::uint8_t> b) {
+        // Byte by byte: GCC 12 at -O3 takes a range insert into a vector that may be empty for an overflow.
+        for (std::uint8_t x : b)
+            out_.push_back(x);
+    }
     void varint(std::uint64_t v) {
         while (v >= 0x80) {
             byte(static_cast<std::uint8_t>(v | 0x80));

@@ -1,11 +1,11 @@
 #include "engine/replay/replay_file.hpp"
 
-#include "engine/replay/byte_coding.hpp"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "engine/replay/byte_coding.hpp"
 
 namespace tarmac::replay {
 namespace {

@@ -4,26 +4,44 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "models/car_generator.hpp"
 
 namespace tarmac::frontend {
 
-GpuMesh uploadMesh(const std::vector<models::MeshVertex>& vertices) {
+GpuMesh uploadMesh(const std::vector<models::MeshVertex>& triangles) {
+    // Each distinct corner once, by its bytes: position and normal alike.
+    std::vector<models::MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::unordered_map<std::string, std::uint32_t> seen;
+    for (const models::MeshVertex& v : triangles) {
+        std::string key(reinterpret_cast<const char*>(&v), sizeof v);
+        auto [at, added] = seen.emplace(std::move(key), static_cast<std::uint32_t>(vertices.size()));
+        if (added) vertices.push_back(v);
+        indices.push_back(at->second);
+    }
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(models::MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
+    // The element buffer belongs to the vertex array, so binding the array brings it along.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(models::MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(models::MeshVertex),
                           reinterpret_cast<const void*>(offsetof(models::MeshVertex, normal)));
     glBindVertexArray(0);
-    m.count = static_cast<GLsizei>(vertices.size());
+    m.count = static_cast<GLsizei>(indices.size());
     Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
     for (const models::MeshVertex& v : vertices) {
         low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
@@ -38,6 +56,7 @@ GpuMesh uploadMesh(const std::vector<models::MeshVertex>& vertices) {
 
 void releaseMesh(GpuMesh& m) {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     m = {};
 }

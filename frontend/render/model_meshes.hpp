@@ -12,9 +12,11 @@
 
 namespace tarmac::frontend {
 
-/// A vertex buffer of triangles and its vertex layout: position at attribute 0, normal at 1.
+/// Indexed triangles and their vertex layout: position at attribute 0, normal at 1. Corners that triangles
+/// share are stored and shaded once, which is most of a smooth mesh's corners.
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    /// Indices to draw.
     GLsizei count = 0;
     /// The sphere about the middle of the mesh's box that holds it, in the mesh's own frame.
     Vec3 centre;

@@ -16,14 +16,16 @@ bool arranges(const UiLayout* layout) {
 
 bool itemSize(const SceneObject& child, Vec2& size);
 
-/// The sizes of the live children a group lines up, at 720p. A child of no size takes no room (a mark that
+/// The sizes of the live children a group lines up, at 720p, and which of them are labels (in a flow, a
+/// label starts a line: it is the caption of what follows). A child of no size takes no room (a mark that
 /// the rules show and hide but that draws nothing).
-void childSizes(const SceneObject& group, const UiLayout& layout, ItemSizes& sizes,
+void childSizes(const SceneObject& group, const UiLayout& layout, ItemSizes& sizes, std::vector<bool>& labels,
                 std::vector<const SceneObject*>* children) {
     for (const auto& child : group.children()) {
         Vec2 size;
         if (!child->live() || !itemSize(*child, size) || size.x <= 0 || size.y <= 0) continue;
         sizes.push_back(layout.item.x > 0 && layout.item.y > 0 ? layout.item : size);
+        labels.push_back(child->get<TextLabel>() && !child->get<UiLayout>());
         if (children) children->push_back(child.get());
     }
 }
@@ -33,7 +35,8 @@ Vec2 fittedSize(const SceneObject& group, const UiLayout& layout) {
     Vec2 size = layout.size;
     if ((size.x > 0 && size.y > 0) || layout.arrange == UiLayout::Arrange::Free) return size;
     ItemSizes sizes;
-    childSizes(group, layout, sizes, nullptr);
+    std::vector<bool> labels;
+    childSizes(group, layout, sizes, labels, nullptr);
     float gaps = layout.gap * static_cast<float>(std::max<std::size_t>(sizes.size(), 1) - 1);
     float sumX = gaps, sumY = gaps, maxX = 0, maxY = 0;
     for (Vec2 s : sizes) {
@@ -57,7 +60,7 @@ Vec2 fittedSize(const SceneObject& group, const UiLayout& layout) {
             std::vector<ScreenRect> cells =
                 layout.arrange == UiLayout::Arrange::Grid
                     ? grid(area, layout.item, layout.gap, static_cast<int>(sizes.size()), Side::Top)
-                    : flow(area, sizes, layout.gap, Align::Start);
+                    : flow(area, sizes, layout.gap, Align::Start, labels);
             natural = {area.w, 0};
             for (const ScreenRect& c : cells)
                 natural.y = std::max(natural.y, c.y + c.h);
@@ -105,8 +108,9 @@ const UiLayout* InterfacePlacement::enclosing(const SceneObject& object, const S
 
 void InterfacePlacement::arrange(const SceneObject& group, const UiLayout& layout, const ScreenRect& area) {
     ItemSizes sizes;
+    std::vector<bool> labels;
     std::vector<const SceneObject*> children;
-    childSizes(group, layout, sizes, &children);
+    childSizes(group, layout, sizes, labels, &children);
     for (Vec2& size : sizes)
         size = scaled(size, scale_);
     float gap = layout.gap * scale_;
@@ -117,7 +121,7 @@ void InterfacePlacement::arrange(const SceneObject& group, const UiLayout& layou
                          layout.align == UiLayout::Align::End ? Side::Bottom : Side::Top);
             break;
         case UiLayout::Arrange::Flow:
-            cells = flow(area, sizes, gap, static_cast<Align>(layout.align));
+            cells = flow(area, sizes, gap, static_cast<Align>(layout.align), labels);
             break;
         case UiLayout::Arrange::Row:
         case UiLayout::Arrange::Column:

@@ -116,7 +116,9 @@ std::vector<ScreenRect> stack(const ScreenRect& area, Axis axis, const ItemSizes
     return out;
 }
 
-std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along) {
+std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along,
+                             const std::vector<bool>& breaks) {
+    auto breaksBefore = [&](std::size_t i) { return i < breaks.size() && breaks[i]; };
     std::vector<ScreenRect> out;
     out.reserve(items.size());
     float top = area.y;
@@ -125,7 +127,7 @@ std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, flo
         // Take as many items as fit on this line (always at least one), then place them.
         std::size_t end = first + 1;
         float run = items[first].x, tallest = items[first].y;
-        while (end < items.size() && run + gap + items[end].x <= area.w + 0.25f) {
+        while (end < items.size() && !breaksBefore(end) && run + gap + items[end].x <= area.w + 0.25f) {
             run += gap + items[end].x;
             tallest = std::max(tallest, items[end].y);
             ++end;

@@ -58,8 +58,10 @@ std::vector<ScreenRect> stack(const ScreenRect& area, Axis axis, const ItemSizes
 
 /// Lays `items` left to right in lines `gap` apart, starting a new line where the next item would pass the
 /// right edge, the way words wrap; an item as wide as the area has a line to itself. Lines run down from the
-/// top, each aligned across by `along`.
-std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along);
+/// top, each aligned across by `along`. An item marked in `breaks` always starts a line, the way a caption
+/// heads what follows it.
+std::vector<ScreenRect> flow(const ScreenRect& area, const ItemSizes& items, float gap, Align along,
+                             const std::vector<bool>& breaks = {});
 
 /// How many cells of `cell` (with `gap` between) fit across `area`, at least one.
 int gridColumns(const ScreenRect& area, Vec2 cell, float gap);

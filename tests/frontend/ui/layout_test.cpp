@@ -97,6 +97,11 @@ TEST(Layout, FlowsWrapLikeWordsAndGiveAFullWidthItemItsOwnLine) {
     auto centred = flow(area, {{60, 20}, {60, 40}}, 10, Align::Center);
     expectRect(centred[0], {35, 10, 60, 20});
     expectRect(centred[1], {105, 0, 60, 40});
+    // A caption starts its line even where it would fit at the end of the last one.
+    auto captioned =
+        flow(area, {{30, 40}, {60, 40}, {30, 40}, {60, 40}}, 10, Align::Start, {true, false, true});
+    expectRect(captioned[2], {0, 50, 30, 40});
+    expectRect(captioned[3], {40, 50, 60, 40});
     // An item wider than the area still gets a line of its own, where a check can see it stick out.
     auto wide = flow(area, {{60, 40}, {300, 40}}, 10, Align::Start);
     EXPECT_FLOAT_EQ(wide[1].y, 50);
