@@ -1,8 +1,8 @@
 // Window frame time at 720p: a city drive built in code (a chased car, traffic, buildings, lights and the
-// driving interface) drawn at medium and at low graphics, and shipped scenes with physics (the garage, a
-// highway run, a city, a career race, the stunt city, a drift level) with the car driven, the heaviest also
-// with the scene drawn at a render scale below 1 and stretched to the window, against the window's fixed cost
-// of a frame (an empty scene) measured in the same run. Needs a display: run it under
+// driving interface) drawn at medium and at low graphics, and one shipped scene of each kind with physics
+// (the garage, a highway run, the night highway, a city, a career race, the stunt city, a drift level) with
+// the car driven, each at render scale 1 and 0.7, against the window's fixed cost of a frame (an empty scene)
+// measured in the same run. Needs a display: run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's software OpenGL.
 #include <benchmark/benchmark.h>
 
@@ -68,12 +68,9 @@ void BM_CityDriveMedium(benchmark::State& state) {
 void BM_CityDriveLow(benchmark::State& state) {
     run(state, [](test::BuiltScene& s) { test::cityDrive(s, true); });
 }
-/// The render scale the heavy shipped scenes are also measured at.
-constexpr const char* kScaled = "0.6";
-
 /// A shipped scene, reached as a player would not need to: loaded straight from its list, car driven ahead,
 /// drawn at the given render scale.
-void runShipped(benchmark::State& state, SceneSet set, SceneIndex index, const char* scale = "1") {
+void runShipped(benchmark::State& state, SceneSet set, SceneIndex index, const char* scale) {
     frontend::GameWindow* w = window();
     if (!w) {
         state.SkipWithError("no display");
@@ -108,48 +105,39 @@ void runShipped(benchmark::State& state, SceneSet set, SceneIndex index, const c
     if (baselineSeconds > 0) state.counters["x_empty_scene"] = perFrame / baselineSeconds;
 }
 
-void BM_ShippedGarage(benchmark::State& state) {
-    runShipped(state, SceneSet::OpenWorld, 0);
-}
-void BM_ShippedHighwayEasy(benchmark::State& state) {
-    runShipped(state, SceneSet::Highway, 1);
-}
-void BM_ShippedCity(benchmark::State& state) {
-    runShipped(state, SceneSet::CityCareer, 1);
-}
-void BM_ShippedCareerRace(benchmark::State& state) {
-    runShipped(state, SceneSet::CityCareer, 9);
-}
-void BM_ShippedStuntCity(benchmark::State& state) {
-    runShipped(state, SceneSet::OpenWorld, 5);
-}
-void BM_ShippedCityScaled(benchmark::State& state) {
-    runShipped(state, SceneSet::CityCareer, 1, kScaled);
-}
-void BM_ShippedCareerRaceScaled(benchmark::State& state) {
-    runShipped(state, SceneSet::CityCareer, 9, kScaled);
-}
-void BM_ShippedStuntCityScaled(benchmark::State& state) {
-    runShipped(state, SceneSet::OpenWorld, 5, kScaled);
-}
-void BM_ShippedDriftLevel(benchmark::State& state) {
-    runShipped(state, SceneSet::CityCareer, 7);
-}
+/// One scene of each kind the game ships: the garage's showroom, a highway level, the open world's night
+/// highway, a city, a career race, the stunt city and a drift level.
+struct ShippedScene {
+    const char* name;
+    SceneSet set;
+    SceneIndex index;
+};
+constexpr ShippedScene kShipped[] = {
+    {"Garage", SceneSet::OpenWorld, 0},       {"HighwayEasy", SceneSet::Highway, 1},
+    {"NightHighway", SceneSet::OpenWorld, 7}, {"City", SceneSet::CityCareer, 1},
+    {"CareerRace", SceneSet::CityCareer, 9},  {"StuntCity", SceneSet::OpenWorld, 5},
+    {"DriftLevel", SceneSet::CityCareer, 7},
+};
+/// Each is measured at the window's full size and at the least scale a slow machine should have to take.
+constexpr const char* kScales[] = {"1", "0.7"};
 
 // Wall-clock time: the drawing happens in the driver's threads as much as in this one.
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_CityDriveMedium)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 BENCHMARK(BM_CityDriveLow)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedGarage)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedHighwayEasy)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedCareerRace)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedStuntCity)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedDriftLevel)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedCityScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedCareerRaceScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_ShippedStuntCityScaled)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // After the empty scene and the drive built in code, registered above, so the baseline runs first.
+    for (const ShippedScene& scene : kShipped)
+        for (const char* scale : kScales)
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Shipped") + scene.name + "/scale:" + scale).c_str(),
+                [scene, scale](benchmark::State& state) { runShipped(state, scene.set, scene.index, scale); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2)
+                ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

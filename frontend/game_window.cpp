@@ -154,6 +154,9 @@ void GameWindow::attach(Engine& engine) {
         SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
         scaleChoice_ = {};
     }
+    error.clear();
+    if (!renderer_->setAntialias(engine.setting("render.antialias"), error))
+        SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
     scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
     soundCursor_ = 0;
     loops_.clear();

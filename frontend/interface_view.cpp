@@ -237,9 +237,11 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
         std::array<bool, 4> down = heldDriveButtons(touches, screen);
         for (DriveButton b : kDriveButtons) {
             ScreenRect r = place(driveButtonRect(b), screen);
-            ImU32 fill =
-                down[static_cast<int>(b)] ? IM_COL32(255, 255, 255, 140) : IM_COL32(255, 255, 255, 60);
+            // A dark backing and a light outline keep the see-through buttons readable over a bright day
+            // road and a night one alike.
+            ImU32 fill = down[static_cast<int>(b)] ? IM_COL32(255, 255, 255, 140) : IM_COL32(20, 24, 32, 110);
             list->AddRectFilled(min(r), max(r), fill, 16 * s);
+            list->AddRect(min(r), max(r), IM_COL32(255, 255, 255, 170), 16 * s, 0, 2.5f * s);
             text(list, driveButtonCaption(b), 30 * s, r, IM_COL32_WHITE);
         }
     }

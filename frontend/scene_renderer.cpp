@@ -5,156 +5,15 @@
 #include <string>
 
 #include "frontend/meshes.hpp"
+#include "frontend/render/gl_program.hpp"
+#include "frontend/render/ground_patterns.hpp"
+#include "frontend/render/multisample.hpp"
+#include "frontend/render/pattern_textures.hpp"
+#include "frontend/render/scene_shaders.hpp"
 
 namespace tarmac::frontend {
 
 namespace {
-
-// The instance attributes every vertex shader reads, after the mesh's position and normal.
-#define TARMAC_INSTANCE_INPUTS                  \
-    "layout(location = 0) in vec3 aPosition;\n" \
-    "layout(location = 1) in vec3 aNormal;\n"   \
-    "layout(location = 2) in mat4 iModel;\n"    \
-    "layout(location = 6) in mat3 iNormal;\n"   \
-    "layout(location = 9) in vec4 iColor;\n"    \
-    "layout(location = 10) in uint iLamps;\n"
-
-constexpr const char* kLitVertex = TARMAC_INSTANCE_INPUTS R"(
-uniform mat4 uViewProjection;
-uniform mat4 uSunViewProjection;
-out vec3 vNormal;
-out vec4 vSun;
-out vec4 vColor;
-#if LAMPS
-out vec3 vWorld;
-flat out uint vLamps;
-#endif
-void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-#if LAMPS
-    vLamps = iLamps;
-    vWorld = world.xyz;
-#endif
-    vNormal = iNormal * aNormal;
-    vSun = uSunViewProjection * world;
-    vColor = iColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// The sun, with its shadow, and the lamps in one pass: each fragment is rasterised and shaded once however
-// many lamps shine on it, which is what software OpenGL spends its time on. Built twice, with LAMPS 0 for
-// the shapes no lamp reaches, which then pay for no lamp inputs at all.
-constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vSun;
-in vec4 vColor;
-uniform vec3 uSunDirection;
-uniform vec3 uSunRadiance;
-uniform vec3 uAmbient;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-#if LAMPS
-in vec3 vWorld;
-// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
-flat in uint vLamps;
-uniform vec4 uLampPosition[8];    // xyz, 1 / range
-uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLampDirection[8];
-#endif
-out vec4 fragColor;
-float sunShadow(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0));
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
-}
-#if LAMPS
-vec3 lamp(int i, vec3 n) {
-    vec3 toLight = uLampPosition[i].xyz - vWorld;
-    float square = max(dot(toLight, toLight), 1e-8);
-    float inverse = inversesqrt(square);
-    vec3 l = toLight * inverse;
-    float fall = clamp(1.0 - square * inverse * uLampPosition[i].w, 0.0, 1.0);
-    float cosine = uLampRadiance[i].w;
-    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;
-    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
-}
-#endif
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y);
-    light += uSunRadiance * max(dot(n, -uSunDirection), 0.0) * sunShadow(n);
-#if LAMPS
-    uint count = vLamps & 15u;
-    for (uint k = 0u; k < count; ++k)
-        light += lamp(int((vLamps >> (4u + 3u * k)) & 7u), n);
-#endif
-    fragColor = vec4(vColor.rgb * light, vColor.a);
-}
-)";
-
-constexpr const char* kDepthVertex = TARMAC_INSTANCE_INPUTS R"(
-uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
-)";
-
-constexpr const char* kDepthFragment = R"(
-void main() {}
-)";
-
-#undef TARMAC_INSTANCE_INPUTS
-
-GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
-    GLuint shader = glCreateShader(type);
-    const char* sources[] = {"#version 330 core\n", defines, source};
-    glShaderSource(shader, 3, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint link(const char* vertex, const char* fragment, const char* defines, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, defines, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
-GLint loc(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
-void setMatrix(GLint location, const Mat4& m) {
-    glUniformMatrix4fv(location, 1, GL_FALSE, m.m.data());
-}
 
 /// The radius of the sphere about a shape's centre that holds it: half the diagonal of its scaled unit shape.
 float boundingRadius(const Mat4& m) {
@@ -184,6 +43,18 @@ Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
+/// Where the eye of a view matrix stands: its rotation is orthonormal, so the eye is minus its transposed
+/// rotation times its translation.
+Vec3 eyeOf(const Mat4& view) {
+    Vec3 eye{};
+    for (int r = 0; r < 3; ++r) {
+        eye.x -= view.at(r, 0) * view.at(r, 3);
+        eye.y -= view.at(r, 1) * view.at(r, 3);
+        eye.z -= view.at(r, 2) * view.at(r, 3);
+    }
+    return eye;
+}
+
 /// False when the sphere lies wholly outside one of the six clip planes of `viewProjection`.
 bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     const Mat4& m = viewProjection;
@@ -197,6 +68,11 @@ bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     return true;
 }
 
+/// Drawn over what lies behind it: see-through and not glass, which hides what it covers.
+bool blendedItem(const DrawItem& item) {
+    return item.color.a < 1 && item.finish != Finish::Glass;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -204,19 +80,20 @@ SceneRenderer::~SceneRenderer() {
         releaseMesh(m);
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (patterns_) glDeleteTextures(1, &patterns_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    releaseTarget();
     for (GLuint p : {lit_[0], lit_[1], depth_})
         if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    lit_[0] = link(kLitVertex, kLitFragment, "#define LAMPS 0\n", error);
-    if (lit_[0]) lit_[1] = link(kLitVertex, kLitFragment, "#define LAMPS 1\n", error);
-    if (lit_[1]) depth_ = link(kDepthVertex, kDepthFragment, "", error);
-    if (!depth_) return false;
-    lampUniforms_ = {loc(lit_[1], "uLampPosition"), loc(lit_[1], "uLampRadiance"),
-                     loc(lit_[1], "uLampDirection")};
+    lit_[0] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, "#define LAMPS 0\n", error);
+    if (lit_[0])
+        lit_[1] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, "#define LAMPS 1\n", error);
+    if (lit_[1]) depth_ = linkProgram(shaders::kDepthVertex, shaders::kDepthFragment, "", error);
+    if (!depth_ || !sky_.init(error) || !halos_.init(error)) return false;
+    lampUniforms_ = {uniform(lit_[1], "uLampPosition"), uniform(lit_[1], "uLampRadiance"),
+                     uniform(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<models::MeshVertex> vertices;
@@ -225,6 +102,9 @@ bool SceneRenderer::init(std::string& error) {
         meshes_.push_back(uploadMesh(vertices));
     }
     glGenBuffers(1, &instanceVbo_);
+    patterns_ = makePatternTextures();
+    std::string unused;
+    setAntialias("auto", unused);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -247,11 +127,22 @@ bool SceneRenderer::init(std::string& error) {
     return complete;
 }
 
+bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = edgeSamples(setting, driver ? driver : "", error);
+    return error.empty();
+}
+
 std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
     std::uint32_t list = 0, count = 0;
     for (std::uint32_t i = 0; i < lamps_.size(); ++i)
         if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
     return list | count;
+}
+
+std::pair<bool, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
+                                                      std::size_t index) const {
+    return {blendedItem(items[index]), meshOf_[index]};
 }
 
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
@@ -265,14 +156,15 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
         while (end < byMesh_.size() && group(end) == group(first))
             ++end;
         run = end;
-        auto [seeThrough, mesh] = group(first);
+        auto [blended, mesh] = group(first);
         // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
-        if (mesh == ModelMeshes::kNone || (casters && (seeThrough || mesh == kPlane))) continue;
+        if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
         // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
         for (int split = casters ? 1 : 0; split < 2; ++split) {
             bool lit = split == 0;
-            // Planes are seen from both sides; a mirrored shape turns its faces inside out.
-            Batch batch{mesh, instances_.size(), 0, mesh != kPlane, lit};
+            // Planes are seen from both sides, see-through shapes show their far side through the near one,
+            // and a mirrored shape turns its faces inside out.
+            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && !blended, lit, blended};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
@@ -288,8 +180,11 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                 in.color[2] = item.color.b;
                 in.color[3] = item.color.a;
                 in.lamps = lampLists_[index];
-                // A see-through shape shows its far side through its near one.
-                if (mirrored(item.model) || item.color.a < 1) batch.cull = false;
+                in.surface[0] = static_cast<float>(item.finish);
+                in.surface[1] = static_cast<float>(item.pattern);
+                in.surface[2] = item.emission;
+                in.surface[3] = item.reflection;
+                if (mirrored(item.model)) batch.cull = false;
                 instances_.push_back(in);
                 ++batch.count;
             }
@@ -320,7 +215,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
     }
     // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
-    // See-through shapes (smoke, fading skid marks, glass) come after every solid one, far to near, so they
+    // See-through shapes (smoke, fading skid marks, lenses) come after every solid one, far to near, so they
     // blend over what lies behind them.
     std::sort(order_.begin(), order_.end());
     byMesh_.resize(order_.size());
@@ -341,15 +236,25 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters) {
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters, bool blended,
+                                bool solidsOnly) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
+        if (!casters && b.blended != blended) continue;
+        if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         if (!casters) glUseProgram(lit_[b.lamps]);
         if (!casters && b.cull)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
+        // Lane lines and other flat prints lie a hair above the surface under them: drawn pulled towards the
+        // eye, they never fight it for the pixel and never flicker.
+        bool decal = !casters && b.mesh == static_cast<std::size_t>(MeshShape::Plane);
+        if (decal) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        }
         glBindVertexArray(meshes_[b.mesh].vao);
         std::size_t base = b.first * sizeof(Instance);
         auto attribute = [&](GLuint location, GLint size, std::size_t at) {
@@ -367,116 +272,40 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters)
         glVertexAttribIPointer(10, 1, GL_UNSIGNED_INT, sizeof(Instance),
                                reinterpret_cast<const void*>(base + offsetof(Instance, lamps)));
         glVertexAttribDivisor(10, 1);
+        attribute(11, 4, offsetof(Instance, surface));
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[b.mesh].count, GL_UNSIGNED_INT, nullptr, b.count);
+        if (decal) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);
 }
 
-void SceneRenderer::releaseTarget() {
-    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
-    if (target_.color) glDeleteTextures(1, &target_.color);
-    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
-    target_ = {};
-}
-
-void SceneRenderer::bindTarget(int width, int height) {
-    if (target_.fbo && target_.width == width && target_.height == height) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-        return;
-    }
-    releaseTarget();
-    target_.width = width;
-    target_.height = height;
-    glGenTextures(1, &target_.color);
-    glBindTexture(GL_TEXTURE_2D, target_.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &target_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glGenFramebuffers(1, &target_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-}
-
-void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
-    // The scene's sun, or a default one from above and behind the left shoulder.
-    Vec3 sunDirection = normalized({0.35f, -1.0f, 0.45f});
-    Vec3 sunRadiance{0.85f, 0.82f, 0.75f};
-    for (const LightItem& l : scene.lights)
-        if (l.type == Light::Type::Sun) {
-            sunDirection = normalized(l.direction);
-            sunRadiance = l.radiance;
-            break;
-        }
-    // The lamps that give light, nearest the focus first when there are more than are drawn.
-    lamps_.clear();
-    for (const LightItem& l : scene.lights)
-        if (l.type != Light::Type::Sun && l.range > 0 &&
-            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
-            lamps_.push_back(&l);
-    std::sort(lamps_.begin(), lamps_.end(), [&](const LightItem* a, const LightItem* b) {
-        return length(a->position - view.focus) < length(b->position - view.focus);
-    });
-    if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
-
-    // The shadow map covers a box around the focus, seen from the sun.
-    constexpr float kShadowReach = 40;
-    Mat4 sunView = lookAt(view.focus - sunDirection * kShadowReach, view.focus);
-    Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
-    Mat4 viewProjection = view.projection * view.view;
-    // Each pass draws only what lies in its view: the camera's, or the sun's box for the shadow map.
-    upload(scene, view.view, viewProjection, scene.shadows ? &sunViewProjection : nullptr);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    if (scene.shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, kShadowSize, kShadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // Pushes the casters' depth back along their slope, against shadow acne on the faces that cast.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        glUseProgram(depth_);
-        setMatrix(loc(depth_, "uViewProjection"), sunViewProjection);
-        drawBatches(casters_, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    // A scaled scene goes to the off-screen picture; a driver that cannot make one draws at full size.
-    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * view.scale)));
-    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * view.scale)));
-    bool scaled = view.scale < 1 && (width < view.width || height < view.height);
-    if (scaled) {
-        bindTarget(width, height);
-        scaled = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    if (!scaled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        width = view.width;
-        height = view.height;
-    }
-    glViewport(0, 0, width, height);
-    glClearColor(0.55f, 0.68f, 0.82f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& lighting,
+                                     const Mat4& viewProjection, const Mat4& sunViewProjection, Vec3 eye) {
+    std::array<float, 6> patternScale{};
+    for (std::size_t p = 1; p < patternScale.size(); ++p)
+        patternScale[p] = 1 / patternTileMetres(static_cast<Pattern>(p));
     for (GLuint lit : lit_) {
         glUseProgram(lit);
-        setMatrix(loc(lit, "uViewProjection"), viewProjection);
-        setMatrix(loc(lit, "uSunViewProjection"), sunViewProjection);
-        glUniform3f(loc(lit, "uSunDirection"), sunDirection.x, sunDirection.y, sunDirection.z);
-        glUniform3f(loc(lit, "uSunRadiance"), sunRadiance.x, sunRadiance.y, sunRadiance.z);
-        glUniform3f(loc(lit, "uAmbient"), 0.38f, 0.40f, 0.45f);
-        glUniform1i(loc(lit, "uShadows"), scene.shadows ? 1 : 0);
-        glUniform1i(loc(lit, "uShadowMap"), 0);
+        setMatrix(uniform(lit, "uViewProjection"), viewProjection);
+        setMatrix(uniform(lit, "uSunViewProjection"), sunViewProjection);
+        setMatrix(uniform(lit, "uMirror"), Mat4{});
+        setVec3(uniform(lit, "uEye"), eye);
+        setVec3(uniform(lit, "uSunDirection"), lighting.sunDirection);
+        setVec3(uniform(lit, "uSunRadiance"), lighting.sunRadiance);
+        setVec3(uniform(lit, "uAmbient"), lighting.ambient);
+        setVec3(uniform(lit, "uZenith"), lighting.zenith);
+        setVec3(uniform(lit, "uHorizon"), lighting.horizon);
+        glUniform1f(uniform(lit, "uFogDensity"), lighting.fogDistance > 0 ? 1 / lighting.fogDistance : 0);
+        glUniform1f(uniform(lit, "uLitWindows"), lighting.litWindows);
+        glUniform1i(uniform(lit, "uShadows"), scene.shadows ? 1 : 0);
+        glUniform1f(uniform(lit, "uShadowTexel"), 1.0f / kShadowSize);
+        glUniform1i(uniform(lit, "uShadowMap"), 0);
+        glUniform1i(uniform(lit, "uPatterns"), 1);
+        glUniform1fv(uniform(lit, "uPatternScale"), static_cast<GLsizei>(patternScale.size()),
+                     patternScale.data());
     }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, patterns_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     std::array<float, 4 * kMaxLights> positions{}, radiances{};
@@ -493,24 +322,113 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
         std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
-    // The meshes wind counter-clockwise seen from outside by the right-hand rule; the scene's axes are
-    // left-handed (x right, y up, z ahead), so on screen a face towards the eye winds clockwise.
-    glFrontFace(GL_CW);
     glUseProgram(lit_[1]);
     glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
     glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
     glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());
-    drawBatches(batches_, false);
-    glUseProgram(0);
+}
+
+void SceneRenderer::drawReflection(const FrameScene& scene) {
+    const DrawItem* floor = nullptr;
+    for (const DrawItem& item : scene.items)
+        if (item.reflection > 0 && item.shape == MeshShape::Plane) {
+            floor = &item;
+            break;
+        }
+    if (!floor) return;
+    // Mirrored in the floor's height: y goes to 2h - y, which turns every face inside out.
+    Mat4 mirror;
+    mirror.at(1, 1) = -1;
+    mirror.at(1, 3) = 2 * centreOf(floor->model).y;
+    for (GLuint lit : lit_) {
+        glUseProgram(lit);
+        setMatrix(uniform(lit, "uMirror"), mirror);
+        glUniform1i(uniform(lit, "uShadows"), 0);
+    }
+    glFrontFace(GL_CCW);
+    drawBatches(batches_, false, false, true);
+    glFrontFace(GL_CW);
+    for (GLuint lit : lit_) {
+        glUseProgram(lit);
+        setMatrix(uniform(lit, "uMirror"), Mat4{});
+        glUniform1i(uniform(lit, "uShadows"), scene.shadows ? 1 : 0);
+    }
+}
+
+void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
+    Lighting lighting = lightingOf(scene);
+    // The lamps that give light, nearest the focus first when there are more than are drawn.
+    lamps_.clear();
+    for (const LightItem& l : scene.lights)
+        if (l.type != Light::Type::Sun && l.range > 0 &&
+            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
+            lamps_.push_back(&l);
+    std::sort(lamps_.begin(), lamps_.end(), [&](const LightItem* a, const LightItem* b) {
+        return length(a->position - view.focus) < length(b->position - view.focus);
+    });
+    if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
+
+    // The shadow map covers a box around the focus, seen from the sun.
+    constexpr float kShadowReach = 40;
+    Mat4 sunView = lookAt(view.focus - lighting.sunDirection * kShadowReach, view.focus);
+    Mat4 sunViewProjection = orthographic(kShadowReach, kShadowReach, 0.1f, 3 * kShadowReach) * sunView;
+    Mat4 viewProjection = view.projection * view.view;
+    Vec3 eye = eyeOf(view.view);
+    // Each pass draws only what lies in its view: the camera's, or the sun's box for the shadow map.
+    upload(scene, view.view, viewProjection, scene.shadows ? &sunViewProjection : nullptr);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    if (scene.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Pushes the casters' depth back along their slope, against shadow acne on the faces that cast.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(depth_);
+        setMatrix(uniform(depth_, "uViewProjection"), sunViewProjection);
+        drawBatches(casters_, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Medium graphics smooth the edges with several samples a pixel; a scaled scene is drawn smaller and
+    // stretched. Either goes through the off-screen picture; a driver that cannot make one draws straight
+    // to the window at full size.
+    int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * view.scale)));
+    int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * view.scale)));
+    bool scaled = view.scale < 1 && (width < view.width || height < view.height);
+    int samples = scene.shadows ? samples_ : 0;
+    if (!scaled) width = view.width, height = view.height;
+    bool offscreen = (scaled || samples > 0) && target_.bind(width, height, samples);
+    if (!offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        width = view.width;
+        height = view.height;
+    }
+    glViewport(0, 0, width, height);
+    // What shows under a see-through floor: the sky below the horizon.
+    Vec3 under = lighting.horizon * 0.55f;
+    glClearColor(under.x, under.y, under.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setFrameUniforms(scene, lighting, viewProjection, sunViewProjection, eye);
+    // The meshes wind counter-clockwise seen from outside by the right-hand rule; the scene's axes are
+    // left-handed (x right, y up, z ahead), so on screen a face towards the eye winds clockwise.
+    glFrontFace(GL_CW);
+    drawReflection(scene);
+    drawBatches(batches_, false);
+    glDisable(GL_CULL_FACE);
+    sky_.draw(lighting, view.view, view.projection);
+    drawBatches(batches_, false, true);
+    glDisable(GL_CULL_FACE);
+    halos_.draw(scene.lights, lighting, view.view, viewProjection, eye);
+    glUseProgram(0);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    if (offscreen) target_.present(view.width, view.height);
 }
 
 }  // namespace tarmac::frontend

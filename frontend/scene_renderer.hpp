@@ -1,16 +1,23 @@
 #pragma once
-/// Draws a frame's shapes with OpenGL 3.3: flat colours lit by a sun, with its shadows from a shadow map at
-/// medium graphics, and by up to eight point and spot lights. Shapes are drawn instanced, one draw per shape,
-/// back faces of closed shapes culled and what lies out of a pass's view left out; the lamps are shaded in
-/// the same pass as the sun, each shape looping over the lamps that reach it: software OpenGL pays for every
-/// pass over a pixel.
+/// Draws a frame's shapes with OpenGL 3.3 in the light of the scene's look: each surface by its finish
+/// (paint, glass, rubber, metal or matte) and print, lit by the sun, with its filtered shadows from a shadow
+/// map at medium graphics, and by up to eight point and spot lights; then the sky where no shape stands, the
+/// see- through shapes, and the lamps' halos. At medium graphics the edges are multisampled. A showroom floor
+/// mirrors what stands on it. Shapes are drawn instanced, one draw per shape and kind, back faces of closed
+/// shapes culled and what lies out of a pass's view left out; software OpenGL pays for every pass over a
+/// pixel, so everything a surface needs is shaded in one pass.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/gl.hpp"
+#include "frontend/render/frame_target.hpp"
+#include "frontend/render/halo_pass.hpp"
+#include "frontend/render/lighting.hpp"
 #include "frontend/render/model_meshes.hpp"
+#include "frontend/render/sky_pass.hpp"
 #include "frontend/scene_view.hpp"
 
 namespace tarmac::frontend {
@@ -38,21 +45,25 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    /// Compiles the shaders and builds the meshes; false with a message when the driver refuses.
+    /// Compiles the shaders and builds the meshes and prints; false with a message when the driver refuses.
     bool init(std::string& error);
     /// Where the car models that renderers name come from; it must outlive the renderer.
     void setCarModels(const models::CarTable* cars) { models_.setTable(cars); }
     /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
+    /// Takes the `render.antialias` setting; false with a message when it is not one of its choices.
+    bool setAntialias(std::string_view setting, std::string& error);
 
 private:
-    /// One drawn shape's placement, normal matrix and colour, as the vertex shaders read them.
+    /// One drawn shape's placement, normal matrix, colour and surface, as the vertex shaders read them.
     struct Instance {
         float model[16];
         float normal[9];
         float color[4];
         /// The lamps that reach the shape, packed as the lit shader reads them.
         std::uint32_t lamps;
+        /// Finish, print, emission, unused.
+        float surface[4];
     };
     /// A run of instances of one mesh in the instance buffer.
     struct Batch {
@@ -63,20 +74,15 @@ private:
         bool cull;
         /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
         bool lamps;
-    };
-    /// The off-screen picture a scaled scene is drawn into: colour texture and depth, sized as last asked.
-    struct Target {
-        GLuint fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0;
+        /// See-through: drawn after the sky, over what lies behind.
+        bool blended;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// Whether an item is see-through, and its mesh: the order its batch draws in.
-    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const {
-        return {items[index].color.a < 1, meshOf_[index]};
-    }
+    /// Whether an item is drawn over what lies behind it, and its mesh: the order its batch draws in.
+    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -85,17 +91,25 @@ private:
     void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum, bool casters);
     /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
     std::uint32_t lampsReaching(Vec3 centre, float radius) const;
-    /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program.
-    void drawBatches(const std::vector<Batch>& batches, bool casters);
-    /// Binds the off-screen target at this size, made or remade when the size changed.
-    void bindTarget(int width, int height);
-    void releaseTarget();
+    /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program,
+    /// the see-through batches or the rest as `blended` says, planes left out when `solidsOnly`.
+    void drawBatches(const std::vector<Batch>& batches, bool casters, bool blended = false,
+                     bool solidsOnly = false);
+    void setFrameUniforms(const FrameScene& scene, const Lighting& lighting, const Mat4& viewProjection,
+                          const Mat4& sunViewProjection, Vec3 eye);
+    /// Draws the solid shapes mirrored in the first reflective floor in view, if any, under that floor.
+    void drawReflection(const FrameScene& scene);
 
     /// The lit program without lamps and with them.
     std::array<GLuint, 2> lit_{};
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    Target target_;
+    GLuint patterns_ = 0;
+    FrameTarget target_;
+    /// Samples a pixel of the scene's edges at medium graphics; low graphics take one.
+    int samples_ = 0;
+    SkyPass sky_;
+    HaloPass halos_;
     GLuint instanceVbo_ = 0;
     /// The four primitive shapes, at the indices of `MeshShape`, then the car models' parts.
     std::vector<GpuMesh> meshes_;

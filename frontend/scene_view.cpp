@@ -13,6 +13,8 @@ void FrameScene::clear() {
     interface.clear();
     camera = nullptr;
     cameraLeads = false;
+    look = nullptr;
+    lookSunDirection = {0, -1, 0};
     cameras.clear();
     cameraPoses.clear();
     car = nullptr;
@@ -67,16 +69,28 @@ struct Walk {
             if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
                 if (!r->enabled()) continue;
                 const auto& m = r->sharedMaterial();
-                Color color = m ? m->color() : Color{1, 1, 1, 1};
-                out.items.push_back({r->shape, transform(position, rotation, r->size),
-                                     normalTransform(rotation, r->size), color,
-                                     r->mesh.empty() ? nullptr : &r->mesh});
+                DrawItem item{r->shape, transform(position, rotation, r->size),
+                              normalTransform(rotation, r->size), Color{1, 1, 1, 1}};
+                if (m) {
+                    item.color = m->color();
+                    item.finish = m->finish;
+                    item.pattern = m->pattern;
+                    item.emission = m->emission;
+                    item.reflection = m->reflection;
+                }
+                item.mesh = r->mesh.empty() ? nullptr : &r->mesh;
+                out.items.push_back(item);
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 Vec3 radiance{l->color.r * l->intensity, l->color.g * l->intensity,
                               l->color.b * l->intensity};
                 out.lights.push_back({l->type, position, rotation.rotate({0, 0, 1}), radiance, l->range});
             } else if (auto* t = dynamic_cast<const SceneText*>(c.get())) {
                 if (!t->text().empty()) out.texts.push_back({position, t});
+            } else if (auto* look = dynamic_cast<const Look*>(c.get())) {
+                if (!out.look) {
+                    out.look = look;
+                    out.lookSunDirection = rotation.rotate({0, 0, 1});
+                }
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 out.cameras.push_back(cam);
                 out.cameraPoses.push_back({position, rotation});

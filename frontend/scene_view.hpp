@@ -19,6 +19,11 @@ struct DrawItem {
     Mat4 model;
     Mat4 normal;
     Color color;
+    Finish finish = Finish::Matte;
+    Pattern pattern = Pattern::None;
+    /// As the material's: light of its own, and share of the scene mirrored in it.
+    float emission = 0;
+    float reflection = 0;
     /// The generated model part the renderer names instead of a shape, or null.
     const std::string* mesh = nullptr;
 };
@@ -53,6 +58,9 @@ struct FrameScene {
     Pose cameraPose;
     /// The camera above is the free camera rig or rides in the driven car, so it wins over a chase view.
     bool cameraLeads = false;
+    /// The first live look, and the way its sun shines (its object's forward axis); null for plain daylight.
+    const Look* look = nullptr;
+    Vec3 lookSunDirection{0, -1, 0};
     /// The car being driven: the first live car rig marked driven, else the first live one.
     CarRig* car = nullptr;
     /// A live character mover: someone walks in this scene.

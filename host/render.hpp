@@ -12,6 +12,13 @@
 
 namespace tarmac {
 
+/// How a surface takes light. Paint shines and mirrors the sky, glass is a tinted mirror that hides what lies
+/// behind it, rubber is dull, metal mirrors its surroundings in its own colour.
+enum class Finish { Matte, Paint, Glass, Rubber, Metal };
+
+/// A procedural print laid over a surface in world space, so it tiles the same at every size of shape.
+enum class Pattern { None, Asphalt, Kerb, Grass, Pavement, Facade };
+
 class Material {
 public:
     /// The main colour's property name.
@@ -30,6 +37,14 @@ public:
         return i == colors_.end() ? Color{0, 0, 0, 1} : i->second;
     }
     void setColor(const std::string& property, Color c) { colors_[property] = c; }
+
+    Finish finish = Finish::Matte;
+    Pattern pattern = Pattern::None;
+    /// The surface gives this much light of its own colour, lit or not: 0 for none, 1 shows the colour
+    /// itself.
+    float emission = 0;
+    /// Share of the scene mirrored in the surface when it lies flat, as a showroom floor does (0 to 1).
+    float reflection = 0;
 
 private:
     std::string name_;

@@ -1,12 +1,22 @@
 // The compiler's entry points: scene and template roots, materials tables, and the messages it collects.
 #include "engine/content/template_compiler.hpp"
 
+#include <array>
+
 #include "engine/content/compiler/compiler.hpp"
 #include "engine/services/diagnostics.hpp"
 
 namespace tarmac {
 
 using simdjson::dom::element;
+
+namespace {
+
+/// The names a material's "finish" and "pattern" take, in the order of `Finish` and `Pattern`.
+constexpr std::array<const char*, 5> kFinishNames{"matte", "paint", "glass", "rubber", "metal"};
+constexpr std::array<const char*, 6> kPatternNames{"none", "asphalt", "kerb", "grass", "pavement", "facade"};
+
+}  // namespace
 
 std::string TemplateCompiler::Compiler::quote(std::string_view s) {
     return "'" + printable(s) + "'";
@@ -73,13 +83,26 @@ void TemplateCompiler::Compiler::materialTable(element e, MaterialTable& out) {
             continue;
         }
         Color main{1, 1, 1, 1};
+        Material made{std::string(key)};
         bool ok = true;
         for (auto [prop, value] : p) {
             auto atProperty = ptr_.key(prop);
+            double number = 0;
             if (prop == "color") {
                 ok = readColor(value, main) && ok;
+            } else if (prop == "finish") {
+                ok = readName(value, kFinishNames, made.finish) && ok;
+            } else if (prop == "pattern") {
+                ok = readName(value, kPatternNames, made.pattern) && ok;
+            } else if (prop == "emission" || prop == "reflection") {
+                bool emission = prop == "emission";
+                if (readNumber(value, 0, emission ? 100 : 1, number))
+                    (emission ? made.emission : made.reflection) = static_cast<float>(number);
+                else
+                    ok = false;
             } else {
-                error("unknown key " + quote(prop) + " (a material takes \"color\")");
+                error("unknown key " + quote(prop) +
+                      " (a material takes \"color\", \"finish\", \"pattern\", \"emission\", \"reflection\")");
                 ok = false;
             }
         }
@@ -88,8 +111,25 @@ void TemplateCompiler::Compiler::materialTable(element e, MaterialTable& out) {
             error("the material " + quote(key) + " is declared twice");
             continue;
         }
-        out.emplace(std::string(key), std::make_shared<Material>(std::string(key), main));
+        made.setColor(main);
+        out.emplace(std::string(key), std::make_shared<Material>(std::move(made)));
     }
+}
+
+template <class E, std::size_t N>
+bool TemplateCompiler::Compiler::readName(element e, const std::array<const char*, N>& names, E& out) {
+    std::string name;
+    if (!readText(e, name)) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i]) {
+            out = static_cast<E>(i);
+            return true;
+        }
+    std::string list;
+    for (const char* n : names)
+        list += (list.empty() ? "" : ", ") + quote(n);
+    error("unknown name " + quote(name) + " (expected one of " + list + ")");
+    return false;
 }
 
 void TemplateCompiler::Compiler::addError(LoadError e) {

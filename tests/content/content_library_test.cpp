@@ -257,6 +257,10 @@ TEST(ContentLibraryBadInput, AFaultyMaterialsFileFailsTheFilesThatNameAMaterial)
     const std::pair<std::string, std::string> files[] = {
         {"{\"Red\": {\"color\": [1, 0]}}", "/Red/color"},
         {"{\"Red\": {\"color\": [2, 0, 0]}}", "/Red/color/0"},
+        {"{\"Red\": {\"finish\": \"velvet\"}}", "/Red/finish"},
+        {"{\"Red\": {\"pattern\": 3}}", "/Red/pattern"},
+        {"{\"Red\": {\"emission\": -1}}", "/Red/emission"},
+        {"{\"Red\": {\"reflection\": 2}}", "/Red/reflection"},
         {"[1, 2]", "/"},
         {"{\"Red\": ", ""},
     };
@@ -340,9 +344,15 @@ TEST_F(ContentLibraryTest, MaterialsAreSharedByNameAndASceneMaterialComesFirst) 
     EXPECT_FALSE(rack.enabled());
     EXPECT_EQ(rack.shape, MeshShape::Cylinder);
     EXPECT_EQ(rack.size, (Vec3{1, 2, 3}));
-    // The scene's own "Red" hides nothing of the shared file and carries its own colour.
+    // The scene's own "Red" hides nothing of the shared file and carries its own colour and surface.
     EXPECT_EQ(paints[1]->color(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(paints[1]->finish, Finish::Paint);
+    EXPECT_EQ(paints[1]->pattern, Pattern::Kerb);
+    EXPECT_FLOAT_EQ(paints[1]->emission, 0.5f);
+    EXPECT_FLOAT_EQ(paints[1]->reflection, 0.25f);
     EXPECT_EQ(paints[0]->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(paints[0]->finish, Finish::Matte);
+    EXPECT_EQ(paints[0]->pattern, Pattern::None);
 }
 
 TEST_F(ContentLibraryTest, PatternKeysBindEveryElementOfAFamily) {

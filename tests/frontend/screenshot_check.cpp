@@ -6,6 +6,7 @@
 //     --busy AX,AY,OX,OY,W,H            the region of that interface rect is not empty
 //     --dominant-changes OTHER AX,AY,OX,OY,W,H
 //                                       the region's main colour differs from the same region of OTHER
+//     --darker-than OTHER SHARE         the picture's mean brightness is under SHARE times OTHER's
 //     --differs OTHER AX,AY,OX,OY,W,H   the region looks different from the same region of OTHER (the view
 //     moved)
 //
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << "usage: screenshot_check FILE [--not-uniform] [--colour R,G,B] [--busy AX,AY,OX,OY,W,H] "
-                     "[--dominant-changes OTHER AX,AY,OX,OY,W,H]\n";
+                     "[--dominant-changes OTHER AX,AY,OX,OY,W,H] [--darker-than OTHER SHARE]\n";
         return 2;
     }
     std::string error;
@@ -103,6 +104,18 @@ int main(int argc, char** argv) {
                 fail("the region " + *value + " has no clear colour in " + (!was ? *other : file));
             else if (*was == *now)
                 fail("the main colour of " + *value + " stays " + describe(*now) + " after " + *other);
+        } else if (a == "--darker-than") {
+            const std::string* other = next();
+            const std::string* share = next();
+            if (!other || !share || !numbers(*share, v, 1))
+                return std::cerr << "--darker-than takes OTHER SHARE\n", 2;
+            auto brighter = Picture::load(*other, error);
+            if (!brighter) return std::cerr << error << "\n", 1;
+            float mean = brightness(*picture, whole(*picture));
+            float theirs = brightness(*brighter, whole(*brighter));
+            if (mean >= v[0] * theirs)
+                fail("the mean brightness " + std::to_string(mean) + " is not under " + *share + " times " +
+                     std::to_string(theirs) + " of " + *other);
         } else if (a == "--differs") {
             const std::string* other = next();
             const std::string* value = next();

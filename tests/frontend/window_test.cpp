@@ -2,6 +2,7 @@
 // code through the game window and reads back the saved picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +113,30 @@ TEST_F(WindowTest, MediumGraphicsCastShadowsAndLowGraphicsDoNot) {
     ScreenRect beside = test::uiRegion(flat, {{0.5f, 0.5f}, {85, -5}, {100, 50}});
     EXPECT_LT(test::brightness(shaded, beside), 0.4f);
     EXPECT_GT(test::brightness(flat, beside), 0.6f);
+}
+
+TEST_F(WindowTest, GlassHidesTheRoadBehindItWhereASeeThroughShapeShowsIt) {
+    // A bright line on the floor under a box: through a see-through box it shows, under glass it must not.
+    stage();
+    scene.shape(scene.add("Line", {0, 0.01f, 0}), MeshShape::Plane, {0.5f, 1, 2.5f}, {1, 0.85f, 0.1f, 1});
+    Renderer& cabin =
+        scene.shape(scene.add("Cabin", {0, 1, 0}), MeshShape::Box, {3, 2, 3}, {0.8f, 0.9f, 0.95f, 0.3f});
+    // The line's yellow, however much of the box's pale tint it is seen through: far more red and green
+    // than blue, as neither the floor, the box nor the sky has.
+    auto yellow = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                Color c = p.at(x, y);
+                n += std::min(c.r, c.g) > c.b + 0.3f;
+            }
+        return n;
+    };
+    Picture seeThrough = render();
+    cabin.sharedMaterial()->finish = Finish::Glass;
+    Picture glass = render();
+    EXPECT_GT(yellow(seeThrough), 300);
+    EXPECT_LT(yellow(glass), 10);
 }
 
 TEST_F(WindowTest, LabelsAndButtonsDrawInTheirRectsAndPanelsFollowTheirFlags) {

@@ -150,6 +150,9 @@ private:
     bool readInt(element e, std::int64_t min, std::int64_t max, std::int64_t& out);
     bool readNumber(element e, double min, double max, double& out);
     bool readBool(element e, bool& out);
+    /// One of `names`, stored as its index in the enum `E`.
+    template <class E, std::size_t N>
+    bool readName(element e, const std::array<const char*, N>& names, E& out);
     /// An array of `n` numbers, each within [min, max].
     bool readFloats(element e, std::size_t n, float* out, double min = -FLT_MAX, double max = FLT_MAX);
     bool readVec3(element e, Vec3& out) { return readFloats(e, 3, &out.x); }

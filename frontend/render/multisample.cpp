@@ -1,0 +1,18 @@
+#include "frontend/render/multisample.hpp"
+
+#include <array>
+
+namespace tarmac::frontend {
+
+int edgeSamples(std::string_view setting, std::string_view driver, std::string& error) {
+    if (setting == "on") return kEdgeSamples;
+    if (setting == "off") return 0;
+    if (!setting.empty() && setting != "auto")
+        error = "render.antialias is '" + std::string(setting) + "': give \"on\", \"off\" or \"auto\"";
+    constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "SWR", "Software"};
+    for (std::string_view name : kSoftware)
+        if (driver.find(name) != std::string_view::npos) return 0;
+    return kEdgeSamples;
+}
+
+}  // namespace tarmac::frontend

@@ -1,0 +1,14 @@
+#pragma once
+/// The ground and wall prints in one texture array, a layer per `Pattern` after None, mipmapped and filtered
+/// anisotropically so that asphalt and lane-side grass stay calm towards the horizon.
+#include "frontend/gl.hpp"
+
+namespace tarmac::frontend {
+
+/// Layers in the array: every `Pattern` but None, in its order.
+constexpr int kPatternLayers = 5;
+
+/// Makes the texture; 0 when the driver refuses.
+GLuint makePatternTextures();
+
+}  // namespace tarmac::frontend
