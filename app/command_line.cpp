@@ -78,8 +78,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             auto x = v.find('x');
             int w = 0, h = 0;
             // From 320x200 up to the 8K screens.
-            if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) || w < 320 ||
-                h < 200 || w > 7680 || h > 4320)
+            if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
+                w < 320 || h < 200 || w > 7680 || h > 4320)
                 return error = "--window takes WIDTHxHEIGHT in pixels, 320x200 to 7680x4320, not '" + v + "'",
                        false;
             out.window = {w, h};

@@ -72,6 +72,12 @@ void AudioOutput::setMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioOutput::setGroupVolumes(float effects, float engine) {
+    std::lock_guard lock(mutex_);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+    engine_ = std::clamp(engine, 0.0f, 1.0f);
+}
+
 void AudioOutput::setCar(const CarSound& sound) {
     std::lock_guard lock(mutex_);
     car_.set(sound);
@@ -89,13 +95,13 @@ void AudioOutput::mix(float* out, int frames) {
     if (paused_) return;
     for (Voice& v : voices_) {
         for (int i = 0; i < frames && v.at < v.clip->size(); ++i) {
-            out[i] += (*v.clip)[v.at++] * v.volume;
+            out[i] += (*v.clip)[v.at++] * v.volume * effects_;
             if (v.loop && v.at == v.clip->size()) v.at = 0;
         }
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->size(); });
     for (int i = 0; i < frames; ++i)
-        out[i] += car_.next();
+        out[i] += car_.next() * engine_;
     for (int i = 0; i < frames; ++i)
         out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
 }

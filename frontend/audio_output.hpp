@@ -35,8 +35,12 @@ public:
     /// Sources with a looping clip, for the caller to check that they still play.
     std::vector<std::uint64_t> looping();
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    /// The levels (0..1) of the sound effects and of the driven car (engine and tyres), under the master
+    /// volume.
+    void setGroupVolumes(float effects, float engine);
     /// The driven car's engine and tyres; silent without `engineOn` and a squeal.
     void setCar(const CarSound& sound);
 
@@ -60,7 +64,7 @@ private:
     std::mutex mutex_;
     std::vector<Voice> voices_;
     bool paused_ = false;
-    float master_ = 1;
+    float master_ = 1, effects_ = 1, engine_ = 1;
     CarVoices car_{kSampleRate};
 };
 

@@ -82,10 +82,20 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, w->options_.antialiasing ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, w->options_.antialiasing ? 4 : 0);
     // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
                                   w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w->window_ && w->options_.antialiasing) {
+        // No multisampled window here: a plain one.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        w->window_ =
+            SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
+                             w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    }
     if (!w->window_) {
         error = std::string("could not open the game window (") + SDL_GetError() + ")";
         return nullptr;
@@ -106,6 +116,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     ImFont* big =
         std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
     w->interface_.setFont(big);
+    w->overlay_.setFont(big);
     w->font_ = big;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
@@ -148,9 +159,32 @@ void GameWindow::attach(Engine& engine) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    audio_->setMasterVolume(settingNumber(engine, "audio.volume", 1.0f));
+    soundCursor_ = 0;
+    loops_.clear();
+    applySettings(engine);
+}
+
+void GameWindow::applySettings(Engine& engine) {
+    const PlayerSettings& player = engine.playerSettings();
+    // The launch's `audio.volume` (a script's or the command line's) scales the player's master volume.
+    audio_->setMasterVolume(settingNumber(engine, "audio.volume", 1.0f) *
+                            player.fraction(settings::masterVolume));
+    audio_->setGroupVolumes(player.fraction(settings::effectsVolume),
+                            player.fraction(settings::engineVolume));
+    keys_.load(player);
+    driveLayout_ = {player.get(settings::steerLayout) == 1, player.fraction(settings::pedalSize),
+                    player.on(settings::leftHanded)};
+    // Read every frame, so kept here rather than looked up each time.
+    shadows_ = player.on(settings::shadows);
+    gamePad_ = player.on(settings::gamePad);
+    autoAccelerate_ = player.on(settings::autoAccelerate);
+    interface_.setDriveLayout(driveLayout_);
+    // A render scale the player fixed wins over the launch's; "Auto" leaves the launch's choice.
     std::string error;
-    if (!parseRenderScale(engine.setting("render.scale"), scaleChoice_, error)) {
+    int fixed = player.get(settings::renderScale);
+    if (fixed > 0) {
+        scaleChoice_ = {false, settings::kRenderScales[static_cast<std::size_t>(fixed)]};
+    } else if (!parseRenderScale(engine.setting("render.scale"), scaleChoice_, error)) {
         SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
         scaleChoice_ = {};
     }
@@ -158,8 +192,6 @@ void GameWindow::attach(Engine& engine) {
     if (!renderer_->setAntialias(engine.setting("render.antialias"), error))
         SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
     scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
-    soundCursor_ = 0;
-    loops_.clear();
 }
 
 void GameWindow::run(Engine& engine, const FramePacer& pace) {
@@ -185,36 +217,45 @@ void GameWindow::run(Engine& engine, const FramePacer& pace) {
     }
 }
 
-void GameWindow::keyDown(Engine& engine, SDL_Keycode key) {
-    switch (key) {
-        case SDLK_F11:
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            break;
-        case SDLK_F3:
-            inspector_.toggle();
-            break;
-        case SDLK_F4:
-            camera_.toggleFree();
-            break;
-        case SDLK_MINUS:
-            audio_->setMasterVolume(audio_->masterVolume() - 0.1f);
-            break;
-        case SDLK_EQUALS:
-        case SDLK_PLUS:
-            audio_->setMasterVolume(audio_->masterVolume() + 0.1f);
-            break;
-        case SDLK_ESCAPE:
-            if (engine.localAds().interstitialShowing())
-                engine.localAds().closeInterstitial();
-            else if (MenuButton* b = InterfaceView::findButton(scene_, kBackButtons))
-                engine.press(*b);
-            break;
-        case SDLK_h:
-            if (MenuButton* b = InterfaceView::findButton(scene_, kHornButtons)) engine.press(*b);
-            break;
-        default:
-            break;
+void GameWindow::keyDown(Engine& engine, SDL_Scancode key) {
+    std::optional<KeyAction> action = keys_.actionOf(key);
+    // The phone's back gesture arrives as a key.
+    if (key == SDL_SCANCODE_AC_BACK) action = KeyAction::Pause;
+    PlayerSettings& player = engine.playerSettings();
+    if (!screens_.settingsScreen().waitingForKey()) switch (action.value_or(KeyAction::Throttle)) {
+            case KeyAction::FullScreen:
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                return;
+            case KeyAction::DeveloperView:
+                inspector_.toggle();
+                return;
+            case KeyAction::FreeCamera:
+                camera_.toggleFree();
+                return;
+            case KeyAction::VolumeDown:
+            case KeyAction::VolumeUp:
+                player.stepValue(settings::masterVolume, action == KeyAction::VolumeUp ? 1 : -1);
+                applySettings(engine);
+                return;
+            default:
+                break;
+        }
+    if (action == KeyAction::Pause && engine.localAds().interstitialShowing()) {
+        engine.localAds().closeInterstitial();
+        return;
+    }
+    if (screens_.key(engine, key, action)) {
+        if (screens_.takeSettingsChanged()) applySettings(engine);
+        return;
+    }
+    const float timeScale = engine.timeScale();
+    MenuButton* b = nullptr;
+    if (action == KeyAction::Pause) b = InterfaceView::findButton(scene_, kBackButtons, timeScale);
+    if (action == KeyAction::Horn) b = InterfaceView::findButton(scene_, kHornButtons, timeScale);
+    if (b) {
+        engine.press(*b);
+        screens_.pressed(engine, *b);
     }
 }
 
@@ -236,12 +277,12 @@ void GameWindow::pollEvents(Engine& engine) {
             case SDL_QUIT:
                 quit_ = true;
                 break;
-            case SDL_KEYDOWN:
-                if (keys && !e.key.repeat)
-                    keyDown(engine, e.key.keysym.sym);
-                else if (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F11)
-                    keyDown(engine, e.key.keysym.sym);
+            case SDL_KEYDOWN: {
+                std::optional<KeyAction> action = keys_.actionOf(e.key.keysym.scancode);
+                bool windowKey = action == KeyAction::DeveloperView || action == KeyAction::FullScreen;
+                if ((keys || windowKey) && !e.key.repeat) keyDown(engine, e.key.keysym.scancode);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     touches_.down(kMouseSource,
@@ -288,11 +329,16 @@ void GameWindow::pollEvents(Engine& engine) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (!options_.interactive) break;
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keyDown(engine, SDLK_ESCAPE);
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) keyDown(engine, SDLK_h);
+                if (!gamePad_) break;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keyDown(engine, SDL_SCANCODE_ESCAPE);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) keyDown(engine, keys_.key(KeyAction::Horn));
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touches_.cancelAll();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    touches_.cancelAll();
+                    // A drive pauses when the player turns to another window, as on a phone.
+                    if (options_.interactive) screens_.focusLost(engine);
+                }
                 break;
             default:
                 break;
@@ -304,7 +350,18 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     const std::vector<Touch>& touches = touches_.nextFrame();
     if (!options_.interactive) return;
     ImGuiIO& io = ImGui::GetIO();
+    bool mouseFree = !io.WantCaptureMouse;
+    // The pause menu and the settings take every finger and the driving keys while they show.
+    screens_.touches(engine, mouseFree ? std::span<const Touch>(touches) : std::span<const Touch>{}, screen);
+    if (screens_.takeSettingsChanged()) applySettings(engine);
+    if (screens_.takesInput(engine)) {
+        engine.setTouches({});
+        engine.setDrivingInput({});
+        return;
+    }
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
+    for (const Handle<MenuButton>& pressed : interface_.presses())
+        if (const MenuButton* b = pressed.get()) screens_.pressed(engine, *b);
     ruleTouches_.assign(touches.begin(), touches.end());
     const Uint8* keys = io.WantCaptureKeyboard ? nullptr : SDL_GetKeyboardState(nullptr);
     walk(keys, screen);
@@ -318,21 +375,24 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     DrivingSources s;
     if (!io.WantCaptureKeyboard) {
         const Uint8* k = SDL_GetKeyboardState(nullptr);
-        s.keyLeft = k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT];
-        s.keyRight = k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT];
-        s.keyThrottle = k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP];
-        s.keyBrake = k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN];
-        s.keyHandbrake = k[SDL_SCANCODE_SPACE];
+        auto held = [&](KeyAction a) { return keys_.held(k, a); };
+        s.keyLeft = held(KeyAction::SteerLeft);
+        s.keyRight = held(KeyAction::SteerRight);
+        s.keyThrottle = held(KeyAction::Throttle);
+        s.keyBrake = held(KeyAction::Brake);
+        s.keyHandbrake = held(KeyAction::Handbrake);
         if (camera_.free()) {
-            // The free camera flies with I J K L, U and O for down and up.
             float step = static_cast<float>(lastDelta_) * 12.0f;
-            Vec3 move{(k[SDL_SCANCODE_L] ? step : 0) - (k[SDL_SCANCODE_J] ? step : 0),
-                      (k[SDL_SCANCODE_O] ? step : 0) - (k[SDL_SCANCODE_U] ? step : 0),
-                      (k[SDL_SCANCODE_I] ? step : 0) - (k[SDL_SCANCODE_K] ? step : 0)};
-            camera_.steer(move, 0, 0);
+            auto fly = [&](KeyAction on, KeyAction back) {
+                return (held(on) ? step : 0) - (held(back) ? step : 0);
+            };
+            camera_.steer(
+                {fly(KeyAction::FlyRight, KeyAction::FlyLeft), fly(KeyAction::FlyUp, KeyAction::FlyDown),
+                 fly(KeyAction::FlyForward, KeyAction::FlyBack)},
+                0, 0);
         }
     }
-    if (pad_) {
+    if (pad_ && gamePad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
             float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
             return std::fabs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -342,7 +402,11 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.padBrake = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         s.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) != 0;
     }
-    if (scene_.driving() && !io.WantCaptureMouse) s.held = heldDriveButtons(touches, screen);
+    if (scene_.driving() && !io.WantCaptureMouse) {
+        s.held = heldDriveButtons(touches, screen, driveLayout_);
+        s.touchSteer = sliderSteer(touches, screen, driveLayout_);
+    }
+    s.autoAccelerate = autoAccelerate_;
     engine.setDrivingInput(combine(s));
 }
 
@@ -354,14 +418,12 @@ void GameWindow::walk(const Uint8* keys, Vec2 screen) {
         return;
     }
     WalkSources s;
-    auto key = [&](SDL_Scancode k) { return keys && keys[k] ? 1.0f : 0.0f; };
-    // W A S D and the up and down arrows walk; the left and right arrows turn the view.
-    s.move = {
-        key(SDL_SCANCODE_D) - key(SDL_SCANCODE_A),
-        std::clamp(key(SDL_SCANCODE_W) + key(SDL_SCANCODE_UP) - key(SDL_SCANCODE_S) - key(SDL_SCANCODE_DOWN),
-                   -1.0f, 1.0f)};
-    s.look = {look.x + (key(SDL_SCANCODE_RIGHT) - key(SDL_SCANCODE_LEFT)) * WalkingThumbs::kLookRate, look.y};
-    if (pad_) {
+    auto key = [&](KeyAction a) { return keys && keys_.held(keys, a) ? 1.0f : 0.0f; };
+    s.move = {key(KeyAction::WalkRight) - key(KeyAction::WalkLeft),
+              key(KeyAction::WalkForward) - key(KeyAction::WalkBack)};
+    s.look = {look.x + (key(KeyAction::LookRight) - key(KeyAction::LookLeft)) * WalkingThumbs::kLookRate,
+              look.y};
+    if (pad_ && gamePad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
             float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, a)) / 32767.0f;
             return std::fabs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
@@ -376,7 +438,8 @@ void GameWindow::walk(const Uint8* keys, Vec2 screen) {
 }
 
 void GameWindow::playSounds(Engine& engine) {
-    audio_->setPaused(engine.audioPaused());
+    // A suspended game is silent too, as a phone silences a game behind an advertisement.
+    audio_->setPaused(engine.audioPaused() || engine.suspended());
     const auto& entries = engine.trace().entries();
     // A cleared trace starts over.
     if (soundCursor_ > entries.size()) soundCursor_ = 0;
@@ -493,9 +556,11 @@ void GameWindow::frameDone(Engine& engine) {
     engine.setScreenSize(screen);
     gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
     drivenCar_ = scene_.driving() ? &scene_.car->object() : nullptr;
+    if (!shadows_) scene_.shadows = false;
     const VehicleTelemetry* telemetry =
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
     slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
+    screens_.frame(engine, soundCursor_, options_.interactive);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);
@@ -525,6 +590,7 @@ void GameWindow::frameDone(Engine& engine) {
     } else {
         walkStick_.reset();
     }
+    overlay_.draw(engine, screens_, screen, touches_.current());
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -535,6 +601,8 @@ void GameWindow::frameDone(Engine& engine) {
     SDL_GL_SwapWindow(window_);
     lastShown_ = std::chrono::steady_clock::now();
     idle_ = 0;
+    // The next frame of the scene waits while a screen of the window or an advertisement covers it.
+    engine.setSuspended(screens_.suspends(engine, options_.interactive));
 }
 
 }  // namespace tarmac::frontend

@@ -19,6 +19,7 @@
 #include "frontend/camera_rig.hpp"
 #include "frontend/effects/slide_effects.hpp"
 #include "frontend/ghost_car.hpp"
+#include "frontend/input/key_bindings.hpp"
 #include "frontend/input/orbit_drag.hpp"
 #include "frontend/input/walking_thumbs.hpp"
 #include "frontend/inspector.hpp"
@@ -27,6 +28,8 @@
 #include "frontend/scene_renderer.hpp"
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
+#include "frontend/ui/overlay_view.hpp"
+#include "frontend/ui/screens.hpp"
 #include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
@@ -36,6 +39,9 @@ struct WindowOptions {
     int height = 720;
     /// Waits for the display's refresh (60 frames a second on most screens).
     bool vsync = true;
+    /// Smooths the edges of shapes with 4 samples a pixel, where the driver has them; it is fixed for the
+    /// window's life, so the player's setting takes effect at the next launch.
+    bool antialiasing = false;
     /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way. A window
     /// opened without them is scripted for good: an "auto" render scale stays at 1 there, for steady
     /// pictures.
@@ -68,6 +74,16 @@ public:
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
     float renderScale() const { return scale_; }
 
+    /// The master volume (0..1) the player hears, and whether sound is held now.
+    float masterVolume() const { return audio_->masterVolume(); }
+    bool soundPaused() const { return audio_->paused(); }
+    /// The window's own screens: pause menu, settings, ad card, messages.
+    const Screens& screens() const { return screens_; }
+    /// The scene's interface as drawn.
+    const InterfaceView& interfaceView() const { return interface_; }
+    /// Resizes the window, in pixels.
+    void resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
     /// Lets the player's fingers, keys and pads drive the game, or keeps them out of a scripted run.
     void setInteractive(bool on) { options_.interactive = on; }
     /// Saves one more screenshot, at a frame still to come or at the end.
@@ -78,7 +94,9 @@ public:
 private:
     GameWindow() = default;
     void pollEvents(Engine& engine);
-    void keyDown(Engine& engine, SDL_Keycode key);
+    void keyDown(Engine& engine, SDL_Scancode key);
+    /// Puts the player's settings to work: volumes, render scale, keys.
+    void applySettings(Engine& engine);
     void feedInput(Engine& engine, Vec2 screen);
     /// On foot, keys, the mouse and a pad walk as two more thumbs.
     void walk(const Uint8* keys, Vec2 screen);
@@ -102,6 +120,11 @@ private:
     SlideEffects slides_;
     CameraRig camera_;
     InterfaceView interface_;
+    Screens screens_;
+    OverlayView overlay_;
+    KeyMap keys_;
+    DriveLayout driveLayout_;
+    bool shadows_ = true, gamePad_ = true, autoAccelerate_ = false;
     Inspector inspector_;
     TouchTracker touches_;
     /// This frame's touches for the rules: the fingers' and the mouse's, then those keys and pads walk with.

@@ -1,7 +1,7 @@
 #pragma once
 /// The on-screen interface drawn over the scene with Dear ImGui: labels, buttons and text inputs placed by
-/// their rects, the scene texts on their objects, the driving buttons, and the local ad kit's card and
-/// banner. Presses reach the game through the engine's press and submit queues.
+/// their rects, the scene texts on their objects and the driving buttons. Presses reach the game through the
+/// engine's press and submit queues; while the ad card shows, fingers only reach its close button.
 #include <imgui.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "frontend/driving_controls.hpp"
 #include "frontend/scene_renderer.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui/interface_placement.hpp"
@@ -22,6 +23,8 @@ class InterfaceView {
 public:
     /// The font drawn at every size (ImGui scales its glyphs).
     void setFont(ImFont* font) { font_ = font; }
+    /// Where the on-screen driving controls sit, as the player chose.
+    void setDriveLayout(const DriveLayout& layout) { driveLayout_ = layout; }
 
     /// Follows each finger from where it went down: a button is pressed when the finger lifts inside the
     /// button it began on. `blocked` fingers (over the developer view) touch nothing.
@@ -39,10 +42,17 @@ public:
     }
 
     /// The live button whose operation or caption is the first of `names` to match, for keys such as Esc.
-    static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names);
+    static MenuButton* findButton(const FrameScene& scene, std::span<const char* const> names,
+                                  float timeScale = 1);
+    /// A pause and a resume button of the rules show as one toggle: the one that does nothing now (pausing
+    /// while paused) is neither drawn nor pressed.
+    static bool toggledAway(const MenuButton& button, float timeScale);
 
-    /// Drawn rect of the ad card's close button.
-    static ScreenRect adCloseRect(Vec2 screen);
+    /// Where a part of the interface was drawn last, in window pixels from the top left.
+    ScreenRect drawnRect(const Part& part) const { return placement_.rectOf(part); }
+
+    /// The buttons that fingers pressed in the last `handleTouches`.
+    std::span<const Handle<MenuButton>> presses() const { return presses_; }
 
 private:
     struct Grab {
@@ -50,15 +60,16 @@ private:
         Handle<MenuButton> button;
         bool adClose;
     };
-    void text(ImDrawList* list, const char* s, float size, const ScreenRect& r, ImU32 color);
     void drawLabel(ImDrawList* list, const TextLabel& label, const ScreenRect& r, float s);
     void drawInput(Engine& engine, TextInput& input, Vec2 screen);
 
     ImFont* font_ = nullptr;
+    DriveLayout driveLayout_;
     /// Where this frame's parts sit; laid out again for the touches and for drawing.
     InterfacePlacement placement_;
     std::vector<Grab> grabs_;
-    std::unordered_map<const TextInput*, std::array<char, 256>> edits_;
+    std::vector<Handle<MenuButton>> presses_;
+    std::unordered_map<TextInput*, std::array<char, 256>> edits_;
 };
 
 }  // namespace tarmac::frontend

@@ -35,7 +35,10 @@ public:
     void setText(std::string text) { text_ = std::move(text); }
 
     Color color{1, 1, 1, 1};
+    /// Letter height in metres.
     float size = 0.2f;
+    /// The widest the text is drawn, in metres (a plate's width), shrinking longer texts to fit; 0 for any.
+    float maxWidth = 0;
 
 private:
     std::string text_;

@@ -34,6 +34,8 @@ class BrowserOpener {
 public:
     virtual ~BrowserOpener() = default;
     virtual void open(std::string_view url) = 0;
+    /// Catches up with pages opening in the background (the engine calls it once a frame).
+    virtual void poll() {}
 };
 
 }  // namespace tarmac

@@ -301,15 +301,15 @@ bool ContentLibrary::check(const std::filesystem::path& file, World& scratch, Lo
 
     // Fields left unbound, element by element for families.
     std::map<std::pair<std::int32_t, std::int32_t>, std::set<std::tuple<const FieldInfo*, int, int>>> bound;
-    for (const ReferenceSpec& r : source->references())
+    for (const ReferenceDesc& r : source->references())
         bound[{r.owner, r.behaviour}].insert({r.field, r.numbers[0], r.numbers[1]});
     std::set<std::string> listed;
     const auto& objects = source->objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         for (std::size_t j = 0; j < objects[i].behaviours.size(); ++j) {
-            const BehaviourSpec& b = objects[i].behaviours[j];
+            const BehaviourDesc& b = objects[i].behaviours[j];
             auto& set = bound[{static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)}];
-            for (const FieldSpec& f : b.fields)
+            for (const FieldDesc& f : b.fields)
                 set.insert({f.field, f.numbers[0], f.numbers[1]});
             auto note = [&](const FieldInfo& f, std::array<int, 2> numbers) {
                 if (set.contains({&f, numbers[0], numbers[1]})) return;

@@ -89,6 +89,8 @@ std::vector<PartKind> buildTable() {
         property<SceneText, Color>("color", [](SceneText& p, Color v) { p.color = v; }),
         property<SceneText, float>(
             "size", [](SceneText& p, float v) { p.size = v; }, 0, 1e6),
+        property<SceneText, float>(
+            "maxWidth", [](SceneText& p, float v) { p.maxWidth = v; }, 0, 1e6),
     }));
 
     table.push_back(kind<Light>({

@@ -31,14 +31,14 @@ struct PartAssignment {
     PartValue value;
 };
 
-struct PartSpec {
+struct PartDesc {
     const PartKind* kind;
     /// Applied in order, so a later assignment (an override) wins.
     std::vector<PartAssignment> values;
 };
 
 /// Plain values written into one field, or one element of a numbered family.
-struct FieldSpec {
+struct FieldDesc {
     const FieldInfo* field;
     std::array<int, 2> numbers{};
     /// One value, or the items of a list field.
@@ -46,13 +46,13 @@ struct FieldSpec {
     const Origin* origin;
 };
 
-struct BehaviourSpec {
+struct BehaviourDesc {
     const ClassInfo* cls;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDesc> fields;
     const Origin* origin;
 };
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name;
     /// Index of the parent in the same template, or -1 for a root. Parents come before their children.
     std::int32_t parent = -1;
@@ -60,8 +60,8 @@ struct ObjectSpec {
     Vec3 position;
     /// Euler angles in degrees.
     Vec3 rotation;
-    std::vector<PartSpec> parts;
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<PartDesc> parts;
+    std::vector<BehaviourDesc> behaviours;
 };
 
 /// What a reference points at: an object of the same template, or, for a "/..." path written in a template,
@@ -72,7 +72,7 @@ struct ReferenceTarget {
 };
 
 /// A field of a behaviour that holds objects, parts or behaviours.
-struct ReferenceSpec {
+struct ReferenceDesc {
     std::int32_t owner;
     /// Index among the owner's behaviours.
     std::int32_t behaviour;
@@ -84,7 +84,7 @@ struct ReferenceSpec {
 };
 
 /// A button or text input that calls an operation of a behaviour on another object.
-struct WireSpec {
+struct WireDesc {
     std::int32_t owner;
     /// Index among the owner's parts.
     std::int32_t part;
@@ -123,9 +123,9 @@ public:
     /// True when the file does not exist.
     bool missing() const { return missing_; }
 
-    const std::vector<ObjectSpec>& objects() const { return objects_; }
-    const std::vector<ReferenceSpec>& references() const { return references_; }
-    const std::vector<WireSpec>& wires() const { return wires_; }
+    const std::vector<ObjectDesc>& objects() const { return objects_; }
+    const std::vector<ReferenceDesc>& references() const { return references_; }
+    const std::vector<WireDesc>& wires() const { return wires_; }
     /// Instances whose template a var picks that this template leaves unfilled: errors of every scene that
     /// places this template without filling the var.
     const std::vector<LoadError>& unfilled() const { return unfilled_; }
@@ -140,9 +140,9 @@ private:
     bool missing_ = false;
     /// Still being compiled; a template met again in this state includes itself.
     bool compiling_ = false;
-    std::vector<ObjectSpec> objects_;
-    std::vector<ReferenceSpec> references_;
-    std::vector<WireSpec> wires_;
+    std::vector<ObjectDesc> objects_;
+    std::vector<ReferenceDesc> references_;
+    std::vector<WireDesc> wires_;
     std::vector<LoadError> unfilled_;
     /// Stable addresses: blueprints point at their origins, and copies of this template's blueprints in other
     /// templates do too.

@@ -31,7 +31,7 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
 
     // 1. Objects, parts and behaviours, with plain values.
     for (std::size_t i = 0; i < n; ++i) {
-        const ObjectSpec& blueprint = blueprints[i];
+        const ObjectDesc& blueprint = blueprints[i];
         owned[i] = world.create(blueprint.name);
         SceneObject& object = *owned[i];
         objects[i] = &object;
@@ -39,16 +39,16 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
         object.setLocalPosition(blueprint.position);
         object.setLocalEulerAngles(blueprint.rotation);
         partBase[i] = static_cast<std::uint32_t>(parts.size());
-        for (const PartSpec& p : blueprint.parts) {
+        for (const PartDesc& p : blueprint.parts) {
             Part& part = p.kind->create(world, object);
             for (const PartAssignment& a : p.values)
                 a.property->apply(part, a.value);
             parts.push_back(&part);
         }
         behaviourBase[i] = static_cast<std::uint32_t>(behaviours.size());
-        for (const BehaviourSpec& b : blueprint.behaviours) {
+        for (const BehaviourDesc& b : blueprint.behaviours) {
             Behaviour& behaviour = world.addBehaviour(object, *b.cls);
-            for (const FieldSpec& f : b.fields) {
+            for (const FieldDesc& f : b.fields) {
                 guardedSet(f.origin, out, [&] {
                     f.field->set(behaviour,
                                  std::span(f.numbers.data(), static_cast<std::size_t>(f.field->dims)),
@@ -67,7 +67,7 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
 
     // 2. References.
     std::vector<FieldValue> values;
-    for (const ReferenceSpec& r : source.references()) {
+    for (const ReferenceDesc& r : source.references()) {
         values.clear();
         bool complete = true;
         for (const ReferenceTarget& t : r.targets) {
@@ -100,7 +100,7 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
     }
 
     // 3. Buttons and inputs: the first behaviour of the class on the target.
-    for (const WireSpec& w : source.wires()) {
+    for (const WireDesc& w : source.wires()) {
         SceneObject* target = targetOf(w.target);
         if (!target) continue;
         Behaviour* callee = nullptr;
@@ -113,7 +113,7 @@ TemplateBuilder::Result TemplateBuilder::build(const Template& source, World& wo
         }
         if (!callee) continue;
         const auto owner = static_cast<std::size_t>(w.owner);
-        const PartSpec& blueprint = blueprints[owner].parts[static_cast<std::size_t>(w.part)];
+        const PartDesc& blueprint = blueprints[owner].parts[static_cast<std::size_t>(w.part)];
         blueprint.kind->wire(*parts[partBase[owner] + static_cast<std::size_t>(w.part)], callee, w.operation);
     }
 

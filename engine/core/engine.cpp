@@ -150,6 +150,7 @@ void Engine::frame(double realDelta) {
     gameTime_ += deltaTime_;
     fixedAccumulator_ += deltaTime_;
     ads_->advance(realDelta);
+    browser_->poll();
     world_.beginFrame(frameCount_, gameTime_);
     // 3. Starts, so that every behaviour has started before its first fixed step or Update.
     world_.runStartPass();
@@ -213,6 +214,10 @@ void Engine::traceStateChanges(bool record) {
 
 void Engine::deliverInput() {
     touches_ = nextTouches_;
+    auto typed = std::move(typed_);
+    typed_.clear();
+    for (auto& t : typed)
+        if (TextInput* input = t.input.get(); input && input->live()) input->setText(std::move(t.text));
     // Handlers may queue more presses; those wait for the next frame.
     auto presses = std::move(presses_);
     presses_.clear();
@@ -247,6 +252,10 @@ void Engine::invoke(Behaviour& target, const OperationInfo& operation) {
 
 void Engine::submit(TextInput& input, std::string text) {
     submits_.push_back({&input, std::move(text)});
+}
+
+void Engine::type(TextInput& input, std::string text) {
+    typed_.push_back({&input, std::move(text)});
 }
 
 void Engine::loadScene(SceneSet set, SceneIndex index) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/content_library.hpp"
@@ -90,13 +91,20 @@ public:
     // --- For the runner and the frontend
     // ----------------------------------------------------------------------
     World& world() { return world_; }
+    const World& world() const { return world_; }
     const RunningScene& scene() const { return scene_; }
     SceneLists& sceneLists() { return lists_; }
     Settings& settings() { return settings_; }
     Trace& trace() { return trace_; }
     LocalAdKit& localAds() { return *ads_; }
+    const LocalAdKit& localAds() const { return *ads_; }
     /// The player's settings, in the same store as the game's progress but out of the rules' trace.
     PlayerSettings& playerSettings() { return playerSettings_; }
+    const PlayerSettings& playerSettings() const { return playerSettings_; }
+    /// A line for the player from a service (no browser to open a page in), shown by the window.
+    void notify(std::string line) { notices_.push_back(std::move(line)); }
+    /// The notices since the last call.
+    std::vector<std::string> takeNotices() { return std::exchange(notices_, {}); }
     /// The unscaled length of the last frame, suspended or not, in seconds.
     double lastRealDelta() const { return lastRealDelta_; }
     ContentLibrary& content() { return content_; }
@@ -121,6 +129,9 @@ public:
     void press(MenuButton& button);
     /// Queues typed text for a text input and its confirmation.
     void submit(TextInput& input, std::string text);
+    /// Queues typed text for a text input without confirming it. It lands before the presses of the same
+    /// input step, so a button that reads the input (an OK beside it) reads what was typed, as Enter would.
+    void type(TextInput& input, std::string text);
     /// Queues a call of a behaviour's operation for the next input step, as a button bound to it would.
     void invoke(Behaviour& target, const OperationInfo& operation);
     /// Stops the scene while the window shows something that takes over the screen (the pause menu, an
@@ -227,11 +238,12 @@ private:
     std::optional<PendingLoad> pendingLoad_;
     std::vector<PendingPress> presses_;
     std::vector<PendingCall> calls_;
-    std::vector<PendingSubmit> submits_;
+    std::vector<PendingSubmit> submits_, typed_;
     std::vector<Touch> touches_, nextTouches_;
     Vec2 screen_{1280, 720};
     std::vector<std::string> gameLog_;
     std::vector<std::string> hostErrors_;
+    std::vector<std::string> notices_;
     PhysicsBackend* physics_ = nullptr;
     FrameObserver* observer_ = nullptr;
     std::mt19937_64 random_;

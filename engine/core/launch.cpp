@@ -29,12 +29,23 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
     services.prefs = std::move(prefs);
     services.ads = std::make_unique<LocalAdKit>(
         AdKitDelays{settings.number("ads.initDelay", 1.0), settings.number("ads.readyDelay", 2.0)});
-    services.browser = options.browser ? options.browser() : std::make_unique<XdgBrowserOpener>(diagnostics);
+    XdgBrowserOpener* xdg = nullptr;
+    if (options.browser) {
+        services.browser = options.browser();
+    } else {
+        auto opener = std::make_unique<XdgBrowserOpener>(diagnostics);
+        xdg = opener.get();
+        services.browser = std::move(opener);
+    }
     services.onSceneLoad = [store] { store->checkpoint(); };
 
     launch->engine_ =
         std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings), game.makeState(),
                                  std::move(services), diagnostics, options.seed);
+    // A page that does not open says so on screen, not only in the diagnostics.
+    if (xdg)
+        xdg->setOnFailure(
+            [engine = launch->engine_.get()](std::string_view line) { engine->notify(std::string(line)); });
     return launch;
 }
 

@@ -343,7 +343,7 @@ private:
         }
     }
 
-    void launch(const LaunchSpec& request) {
+    void launch(const LaunchDesc& request) {
         collectStoreKeys();
         // The old game quits before the next one starts, so a shared store file is closed first.
         live_.reset();

@@ -324,8 +324,8 @@ Parsed parseArgs(std::span<const Token> tokens, std::string_view usage) {
     return out;
 }
 
-LaunchSpec parseLaunch(std::span<const Token> tokens) {
-    LaunchSpec request;
+LaunchDesc parseLaunch(std::span<const Token> tokens) {
+    LaunchDesc request;
     bool store = false;
     for (const Token& token : tokens) {
         auto eq = token.text.find('=');

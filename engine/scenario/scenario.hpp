@@ -147,7 +147,7 @@ struct TraceStep {
     std::string text;
 };
 
-struct LaunchSpec {
+struct LaunchDesc {
     /// A store file by name, in the run's own folder; none for `:memory:`.
     std::optional<std::string> store;
     bool memoryStore = false;
@@ -169,7 +169,7 @@ struct Command {
     std::vector<Arg> args;
     /// For `expect` (all but `expect trace`).
     Expected expected;
-    LaunchSpec launch;
+    LaunchDesc launch;
     /// For `expect trace`: the entries that must appear in this order.
     std::vector<TraceStep> trace;
     /// For `print "Caption" ...`: shown as "Caption: value", for a player rather than a test log.

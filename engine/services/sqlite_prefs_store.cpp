@@ -615,8 +615,6 @@ bool SqlitePrefsStore::saveUnsaved() {
     return true;
 }
 
-
-
 std::vector<std::pair<std::string, std::int32_t>> SqlitePrefsStore::entries() const {
     std::vector<std::pair<std::string, std::int32_t>> out(values_.begin(), values_.end());
     std::sort(out.begin(), out.end());

@@ -36,6 +36,11 @@ public:
 
     /// Starts `xdg-open url` and returns at once; any other kind of address is refused and reported.
     void open(std::string_view url) override;
+    void poll() override { reapFinished(); }
+
+    /// Called with a line a player can read when no page opens: the address was refused, `xdg-open` could not
+    /// start, or it gave up (no browser to start).
+    void setOnFailure(std::function<void(std::string_view)> onFailure) { onFailure_ = std::move(onFailure); }
 
     /// Collects the children that have exited, without waiting; `open()` does it too.
     void reapFinished();
@@ -45,6 +50,7 @@ public:
 private:
     Diagnostics& diagnostics_;
     Spawner spawner_;
+    std::function<void(std::string_view)> onFailure_;
     std::vector<pid_t> children_;
 };
 

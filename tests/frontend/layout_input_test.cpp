@@ -118,5 +118,49 @@ TEST(DrivingControls, FingersHoldTheButtonsTheyAreOnUntilTheyLift) {
     }
 }
 
+TEST(DrivingControls, ThePlayersLayoutMovesTheControlsAndTheSliderSteersByHowFarItIsHeld) {
+    Vec2 screen{1280, 720};
+    // Left-handed, the controls swap sides; bigger pedals stay in the window and keep clear of the steering.
+    DriveLayout swapped{false, 1.5f, true};
+    for (DriveButton b : kDriveButtons) {
+        ScreenRect r = place(driveButtonRect(b, swapped), screen);
+        bool steer = b == DriveButton::Left || b == DriveButton::Right;
+        EXPECT_EQ(r.center().x > screen.x / 2, steer);
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.w, screen.x);
+        EXPECT_GE(r.y, 0);
+    }
+    EXPECT_FLOAT_EQ(place(driveButtonRect(DriveButton::Throttle, swapped), screen).h,
+                    place(driveButtonRect(DriveButton::Throttle), screen).h * 1.5f);
+
+    DriveLayout slider{true, 1, false};
+    ScreenRect strip = place(driveButtonRect(DriveButton::Left, slider), screen);
+    EXPECT_EQ(place(driveButtonRect(DriveButton::Right, slider), screen).w, 0)
+        << "one strip, not two buttons";
+    struct Case {
+        float across;  // 0 at the strip's left end, 1 at its right end
+        float steer;
+    } cases[] = {{0.5f, 0}, {0.7f, 0.5f}, {0.3f, -0.5f}, {1.0f, 1}, {0.0f, -1}};
+    for (const Case& c : cases) {
+        Vec2 at{strip.x + strip.w * std::min(c.across, 0.999f), strip.center().y};
+        std::vector<Touch> held{{0, TouchPhase::Stationary, flipY(at, screen), {}}};
+        EXPECT_NEAR(sliderSteer(held, screen, slider), c.steer, 0.01f) << c.across;
+        auto buttons = heldDriveButtons(held, screen, slider);
+        EXPECT_FALSE(buttons[static_cast<int>(DriveButton::Left)] ||
+                     buttons[static_cast<int>(DriveButton::Right)]);
+    }
+    EXPECT_EQ(sliderSteer({}, screen, slider), 0);
+}
+
+TEST(DrivingControls, AutoAccelerateHoldsTheThrottleUnlessBraking) {
+    DrivingSources s;
+    s.autoAccelerate = true;
+    EXPECT_FLOAT_EQ(combine(s).throttle, 1);
+    s.keyBrake = true;
+    DrivingInput in = combine(s);
+    EXPECT_FLOAT_EQ(in.throttle, 0);
+    EXPECT_FLOAT_EQ(in.brake, 1);
+}
+
 }  // namespace
 }  // namespace tarmac::frontend

@@ -7,6 +7,7 @@
 #include "frontend/interface_view.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/touch_tracker.hpp"
+#include "frontend/ui/ad_card.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac::frontend {
@@ -116,7 +117,7 @@ TEST_F(PressesTest, TheTopmostButtonTakesTheFingerAndTheAdCardTakesAll) {
     frame();
     frame();
     EXPECT_EQ(counter->presses, 0);
-    Vec2 close = InterfaceView::adCloseRect(screen).center();
+    Vec2 close = AdCard::closeRect(screen).center();
     fingers.down(3, {close.x, screen.y - close.y});
     frame();
     fingers.up(3, {close.x, screen.y - close.y});

@@ -397,11 +397,13 @@ TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_ESCAPE;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     push(key);
     frames(3);
     EXPECT_EQ(counter.presses, 2);
 
     key.key.keysym.sym = SDLK_F3;
+    key.key.keysym.scancode = SDL_SCANCODE_F3;
     push(key);
     frames(1);
     window->setInteractive(false);
@@ -409,6 +411,7 @@ TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
     ScreenRect panel = test::uiRegion(p, {{0, 1}, {240, -210}, {400, 300}});
     EXPECT_GE(test::distinctColours(p, panel), 8) << "the developer view draws over the empty top left";
     key.key.keysym.sym = SDLK_F3;
+    key.key.keysym.scancode = SDL_SCANCODE_F3;
     push(key);
     render(2);
 }

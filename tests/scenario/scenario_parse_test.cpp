@@ -249,7 +249,7 @@ TEST(ScenarioParse, LaunchOptionsCommentsAndLineEndings) {
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].line, 2);
     EXPECT_EQ(s.commands[0].args[2].text, "a.json");
-    const LaunchSpec& first = s.commands[1].launch;
+    const LaunchDesc& first = s.commands[1].launch;
     EXPECT_EQ(first.store, "next.sqlite3");
     EXPECT_EQ(first.seed, 18446744073709551615ull);
     EXPECT_EQ(first.delta, 0.02);

@@ -124,5 +124,33 @@ TEST(XdgBrowserOpener, CollectsExitedChildrenWithoutWaiting) {
     EXPECT_TRUE(diagnostics.lines.empty());
 }
 
+TEST(XdgBrowserOpener, TellsThePlayerWhenNoPageOpens) {
+    // Three ways to fail: an address refused, xdg-open missing, and xdg-open finding no browser (it exits 3).
+    RecordingDiagnostics diagnostics;
+    std::vector<std::string> told;
+    std::vector<pid_t> children;
+    int error = 0;
+    XdgBrowserOpener opener(diagnostics, [&](const std::vector<std::string>&) {
+        if (error) return SpawnResult{-1, error};
+        const SpawnResult result = spawnProcess({"sh", "-c", "exit 3"});
+        children.push_back(result.pid);
+        return result;
+    });
+    opener.setOnFailure([&](std::string_view line) { told.emplace_back(line); });
+    opener.open("ftp://example.com");
+    EXPECT_EQ(told.size(), 1u);
+    error = ENOENT;
+    opener.open("https://example.com");
+    EXPECT_EQ(told.size(), 2u);
+    error = 0;
+    opener.open("https://example.com");
+    ASSERT_EQ(children.size(), 1u);
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(children[0]), &info, WEXITED | WNOWAIT), 0);
+    opener.poll();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[2], "No web browser could be started");
+}
+
 }  // namespace
 }  // namespace tarmac

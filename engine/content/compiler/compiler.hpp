@@ -222,8 +222,8 @@ private:
     // References, resolved once the whole file is known (references.cpp)
 
     static Want classify(const FieldInfo& f, const ClassRegistry& registry);
-    static bool satisfies(const ObjectSpec& o, const Want& w);
-    static std::string carried(const ObjectSpec& o);
+    static bool satisfies(const ObjectDesc& o, const Want& w);
+    static std::string carried(const ObjectDesc& o);
     /// An override that binds a reference field of a template's copy again replaces what the template bound
     /// there: the template's own reference is dropped, so a "/..." path of it is no longer looked for. The
     /// references before `copied` came with template copies; the rest are this file's own.

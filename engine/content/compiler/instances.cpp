@@ -55,7 +55,7 @@ std::int32_t TemplateCompiler::Compiler::instance(const ObjectKeys& keys, std::s
     if (!t || t->missing() || t->objects().empty()) {
         // A stand-in, so that the rest of the file is still checked.
         usable = false;
-        ObjectSpec& blueprint = out_.objects_.emplace_back();
+        ObjectDesc& blueprint = out_.objects_.emplace_back();
         blueprint.name = std::move(name);
         blueprint.parent = parent;
         failedInstances_.insert(index);
@@ -73,8 +73,8 @@ std::int32_t TemplateCompiler::Compiler::instance(const ObjectKeys& keys, std::s
     out_.objects_[index].name = std::move(name);
 
     std::string site;
-    for (const ReferenceSpec& r : t->references()) {
-        ReferenceSpec& copy = out_.references_.emplace_back(r);
+    for (const ReferenceDesc& r : t->references()) {
+        ReferenceDesc& copy = out_.references_.emplace_back(r);
         copy.owner += index;
         for (ReferenceTarget& target : copy.targets) {
             if (target.object >= 0) {
@@ -86,8 +86,8 @@ std::int32_t TemplateCompiler::Compiler::instance(const ObjectKeys& keys, std::s
             }
         }
     }
-    for (const WireSpec& w : t->wires()) {
-        WireSpec& copy = out_.wires_.emplace_back(w);
+    for (const WireDesc& w : t->wires()) {
+        WireDesc& copy = out_.wires_.emplace_back(w);
         copy.owner += index;
         if (copy.target.object >= 0) {
             copy.target.object += index;

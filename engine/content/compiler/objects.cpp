@@ -136,7 +136,7 @@ std::int32_t TemplateCompiler::Compiler::objectOnce(simdjson::dom::object o, std
         if (index < 0) return -1;
     } else {
         index = static_cast<std::int32_t>(out_.objects_.size());
-        ObjectSpec& blueprint = out_.objects_.emplace_back();
+        ObjectDesc& blueprint = out_.objects_.emplace_back();
         blueprint.name = std::move(name);
         blueprint.parent = parent;
     }

@@ -92,7 +92,7 @@ void TemplateCompiler::Compiler::behaviourPatches(element e, std::int32_t target
         }
         auto& list = out_.objects_[target].behaviours;
         auto it =
-            std::find_if(list.begin(), list.end(), [cls](const BehaviourSpec& b) { return b.cls == cls; });
+            std::find_if(list.begin(), list.end(), [cls](const BehaviourDesc& b) { return b.cls == cls; });
         auto ordinal = static_cast<std::int32_t>(it - list.begin());
         if (it == list.end()) list.push_back({cls, {}, origin()});
         fields(*cls, fieldsElem, target, ordinal);

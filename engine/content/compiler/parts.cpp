@@ -22,7 +22,7 @@ void TemplateCompiler::Compiler::parts(element e, std::int32_t obj) {
         }
         auto& list = out_.objects_[obj].parts;
         auto it =
-            std::find_if(list.begin(), list.end(), [kind](const PartSpec& p) { return p.kind == kind; });
+            std::find_if(list.begin(), list.end(), [kind](const PartDesc& p) { return p.kind == kind; });
         auto ordinal = static_cast<std::int32_t>(it - list.begin());
         if (it == list.end()) list.push_back({kind, {}});
         partProperties(*kind, props, obj, ordinal);

@@ -23,14 +23,14 @@ TemplateCompiler::Compiler::Want TemplateCompiler::Compiler::classify(const Fiel
     return w;
 }
 
-bool TemplateCompiler::Compiler::satisfies(const ObjectSpec& o, const Want& w) {
+bool TemplateCompiler::Compiler::satisfies(const ObjectDesc& o, const Want& w) {
     switch (w.what) {
         case Want::PartOfKind:
-            for (const PartSpec& p : o.parts)
+            for (const PartDesc& p : o.parts)
                 if (p.kind == w.part) return true;
             return false;
         case Want::BehaviourOfClass:
-            for (const BehaviourSpec& b : o.behaviours)
+            for (const BehaviourDesc& b : o.behaviours)
                 if (b.cls == w.cls) return true;
             return false;
         case Want::AnyPart:
@@ -45,18 +45,18 @@ bool TemplateCompiler::Compiler::satisfies(const ObjectSpec& o, const Want& w) {
     return false;
 }
 
-std::string TemplateCompiler::Compiler::carried(const ObjectSpec& o) {
+std::string TemplateCompiler::Compiler::carried(const ObjectDesc& o) {
     std::string out;
-    for (const PartSpec& p : o.parts)
+    for (const PartDesc& p : o.parts)
         out += (out.empty() ? "" : ", ") + p.kind->name;
-    for (const BehaviourSpec& b : o.behaviours)
+    for (const BehaviourDesc& b : o.behaviours)
         out += (out.empty() ? "" : ", ") + b.cls->name;
     return out.empty() ? "it has no parts or behaviours" : "it has " + out;
 }
 
 void TemplateCompiler::Compiler::dropSuperseded(std::size_t copied) {
     using Key = std::tuple<std::int32_t, std::int32_t, const FieldInfo*, std::array<int, 2>>;
-    auto key = [](const ReferenceSpec& r) { return Key{r.owner, r.behaviour, r.field, r.numbers}; };
+    auto key = [](const ReferenceDesc& r) { return Key{r.owner, r.behaviour, r.field, r.numbers}; };
     std::set<Key> bound;
     for (std::size_t i = copied; i < out_.references_.size(); ++i)
         bound.insert(key(out_.references_[i]));
@@ -116,7 +116,7 @@ bool TemplateCompiler::Compiler::checkKind(const FieldInfo& f, const std::string
     if (f.kind != ValueKind::Component) return true;
     auto [it, added] = wants_.try_emplace(&f);
     if (added) it->second = classify(f, registry_);
-    const ObjectSpec& o = out_.objects_[target];
+    const ObjectDesc& o = out_.objects_[target];
     if (satisfies(o, it->second)) return true;
     report("a part of the wrong kind: " + fieldName + " needs " + it->second.name + ", but " + quote(path) +
            " has none (" + carried(o) + ")");
@@ -125,8 +125,8 @@ bool TemplateCompiler::Compiler::checkKind(const FieldInfo& f, const std::string
 
 bool TemplateCompiler::Compiler::checkWire(const ClassInfo& cls, std::int32_t target, const std::string& path,
                                            const std::function<void(std::string)>& report) {
-    const ObjectSpec& o = out_.objects_[target];
-    for (const BehaviourSpec& b : o.behaviours)
+    const ObjectDesc& o = out_.objects_[target];
+    for (const BehaviourDesc& b : o.behaviours)
         if (b.cls == &cls) return true;
     report("the target " + quote(path) + " has no behaviour " + cls.name + " (" + carried(o) + ")");
     return false;
@@ -156,7 +156,7 @@ void TemplateCompiler::Compiler::finish() {
         auto report = [&](std::string message) {
             addError({*r.origin->file, r.origin->pointer, std::move(message)});
         };
-        ReferenceSpec blueprint{r.owner, r.behaviour, r.field, r.numbers, {}, r.origin};
+        ReferenceDesc blueprint{r.owner, r.behaviour, r.field, r.numbers, {}, r.origin};
         bool ok = true;
         for (const std::string& path : r.paths) {
             std::int32_t target = resolve(path);
@@ -210,7 +210,7 @@ void TemplateCompiler::Compiler::finish() {
         if (late.wire) {
             checkWire(*out_.wires_[late.blueprint].cls, found, path, report);
         } else {
-            const ReferenceSpec& r = out_.references_[late.blueprint];
+            const ReferenceDesc& r = out_.references_[late.blueprint];
             checkKind(*r.field, fieldElementName(*r.field, r.numbers), found, path, report);
         }
         target = {found, {}};

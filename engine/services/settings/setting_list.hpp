@@ -27,7 +27,8 @@ inline constexpr SettingDesc quality{"graphics.quality", "Quality", SettingKind:
 inline constexpr SettingDesc renderScale{"graphics.scale",   "Render scale", SettingKind::Choice, 0, 0, 4, 1,
                                          kRenderScaleChoices};
 inline constexpr SettingDesc shadows{"graphics.shadows", "Shadows", SettingKind::Toggle, 1};
-inline constexpr SettingDesc antialiasing{"graphics.antialiasing", "Anti-aliasing", SettingKind::Toggle, 1};
+/// Read when the window opens, so it takes effect at the next launch.
+inline constexpr SettingDesc antialiasing{"graphics.antialiasing", "Anti-aliasing", SettingKind::Toggle, 0};
 /// The translucent car of the scene's best attempt, driving beside this one.
 inline constexpr SettingDesc ghosts{"graphics.ghost", "Ghost car", SettingKind::Toggle, 1};
 
