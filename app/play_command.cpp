@@ -127,6 +127,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
     // A script runs as fast as it can draw, and the player's hands stay off it.
     options.vsync = !line.script;
     options.interactive = !line.script;
+    if (!line.script) options.ghostFolder = replaysFolder();
     if (!line.script) options.antialiasing = savedAntialiasing(line);
     std::string error;
     auto window = frontend::GameWindow::open(std::move(options), error);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 #include "engine/services/local_ad_kit.hpp"
@@ -74,6 +75,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->options_ = std::move(options);
+    w->ghost_ = std::make_unique<GhostCar>(w->options_.ghostFolder);
     w->scripted_ = !w->options_.interactive;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -127,6 +129,11 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
 }
 
 GameWindow::~GameWindow() {
+    if (ghost_) {
+        std::string problem;
+        ghost_->finish(problem);
+        if (!problem.empty()) std::cerr << "tarmac: " << problem << "\n";
+    }
     renderer_.reset();
     audio_.reset();
     if (imgui_) {
@@ -524,8 +531,15 @@ bool GameWindow::finish(std::ostream& errors) {
     return ok;
 }
 
-void GameWindow::fixedStepDone(Engine&) {
+void GameWindow::fixedStepDone(Engine& engine) {
     poses_.fixedStep();
+    // The car the last frame found driven, while it lives: the frame's own record may point at objects this
+    // frame's steps destroyed.
+    const SceneObject* car = drivenCar_.get();
+    if (car && !car->live()) car = nullptr;
+    std::string problem;
+    ghost_->fixedStep(engine.scene().set, engine.scene().name, car, problem);
+    if (!problem.empty()) std::cerr << "tarmac: " << problem << "\n";
 }
 
 void GameWindow::frameDone(Engine& engine) {
@@ -541,6 +555,7 @@ void GameWindow::frameDone(Engine& engine) {
     Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
     engine.setScreenSize(screen);
     gatherScene(engine.world(), scene_, &poses_, engine.fixedStepFraction());
+    drivenCar_ = scene_.driving() ? &scene_.car->object() : nullptr;
     if (!shadows_) scene_.shadows = false;
     const VehicleTelemetry* telemetry =
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
@@ -559,6 +574,8 @@ void GameWindow::frameDone(Engine& engine) {
     view.height = h;
     view.scale = scale_;
     slides_.draw(scene_.items);
+    ghost_->setShown(engine.playerSettings().on(settings::ghosts));
+    ghost_->draw(scene_, engine.fixedStepFraction());
     renderer_->draw(scene_, view);
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -18,6 +18,7 @@
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
 #include "frontend/effects/slide_effects.hpp"
+#include "frontend/ghost_car.hpp"
 #include "frontend/input/key_bindings.hpp"
 #include "frontend/input/orbit_drag.hpp"
 #include "frontend/input/walking_thumbs.hpp"
@@ -46,6 +47,8 @@ struct WindowOptions {
     /// pictures.
     bool interactive = true;
     std::vector<ScreenshotRequest> screenshots;
+    /// Where the best attempts' ghosts are kept; empty (a script, a replay) keeps and shows none.
+    std::filesystem::path ghostFolder;
 };
 
 class GameWindow final : public FrameObserver {
@@ -112,6 +115,8 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     FrameScene scene_;
     PoseHistory poses_;
+    std::unique_ptr<GhostCar> ghost_;
+    Handle<const SceneObject> drivenCar_;
     SlideEffects slides_;
     CameraRig camera_;
     InterfaceView interface_;

@@ -18,6 +18,7 @@ void FrameScene::clear() {
     cameras.clear();
     cameraPoses.clear();
     car = nullptr;
+    carItems = {0, 0};
     walker = false;
     shadows = true;
 }
@@ -60,6 +61,8 @@ struct Walk {
             if (std::optional<Pose> drawn = poses->drawn(o, fraction))
                 shift = {o.position(), drawn->position, drawn->rotation * o.rotation().inverse(), true};
         }
+        const std::size_t firstItem = out.items.size();
+        const CarRig* carBefore = out.car;
         Vec3 position = shift.point(o.position());
         Quat rotation = shift.rotation(o.rotation());
         for (const auto& c : o.components()) {
@@ -107,6 +110,8 @@ struct Walk {
         }
         for (const auto& child : o.children())
             object(*child, shift);
+        if (out.car != carBefore && out.car && &out.car->object() == &o)
+            out.carItems = {firstItem, out.items.size()};
     }
 };
 

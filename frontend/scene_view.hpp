@@ -67,6 +67,8 @@ struct FrameScene {
     bool walker = false;
     /// Where the driven car is drawn this frame (between its last two fixed steps), for the cameras.
     Pose carPose;
+    /// The items the driven car's object and all it carries drew, as a range of `items`.
+    std::pair<std::size_t, std::size_t> carItems{0, 0};
     /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them
     /// off.
     bool shadows = true;

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/replay/byte_coding.hpp"
 #include "host/host.hpp"
 
 namespace tarmac::replay {
@@ -24,7 +25,7 @@ inline constexpr std::uint16_t kFormatVersion = 1;
 struct Limits {
     static constexpr std::size_t kFileBytes = 16u << 20;
     static constexpr std::uint32_t kFrames = 10'000'000;
-    static constexpr std::size_t kText = 1024;
+    static constexpr std::size_t kText = kTextBytes;
     static constexpr std::uint32_t kLaunchSettings = 256;
     static constexpr std::uint32_t kTouchesPerFrame = 16;
     static constexpr std::uint32_t kEventsPerFrame = 64;
@@ -91,12 +92,6 @@ struct Recording {
     Header header;
     std::uint32_t frameCount = 0;
     std::vector<std::uint8_t> body;
-};
-
-/// The first fault of a file, at its byte offset.
-struct ReadError {
-    std::size_t offset = 0;
-    std::string what;
 };
 
 /// The checksum that ends a file, over all the bytes before it.

@@ -29,6 +29,8 @@ inline constexpr SettingDesc renderScale{"graphics.scale",   "Render scale", Set
 inline constexpr SettingDesc shadows{"graphics.shadows", "Shadows", SettingKind::Toggle, 1};
 /// Read when the window opens, so it takes effect at the next launch.
 inline constexpr SettingDesc antialiasing{"graphics.antialiasing", "Anti-aliasing", SettingKind::Toggle, 0};
+/// The translucent car of the scene's best attempt, driving beside this one.
+inline constexpr SettingDesc ghosts{"graphics.ghost", "Ghost car", SettingKind::Toggle, 1};
 
 inline constexpr SettingDesc steerLayout{"controls.steer", "Steering", SettingKind::Choice, 0, 0, 1, 1,
                                          kSteerLayouts};
@@ -43,8 +45,8 @@ inline constexpr SettingDesc autoAccelerate{"controls.autoaccelerate", "Auto-acc
 inline constexpr SettingDesc gamePad{"controls.pad", "Game pad", SettingKind::Toggle, 1};
 
 inline constexpr std::array<const SettingDesc*, 3> kVolumePage{&masterVolume, &effectsVolume, &engineVolume};
-inline constexpr std::array<const SettingDesc*, 4> kGraphicsPage{&quality, &renderScale, &shadows,
-                                                                 &antialiasing};
+inline constexpr std::array<const SettingDesc*, 5> kGraphicsPage{&quality, &renderScale, &shadows,
+                                                                 &antialiasing, &ghosts};
 inline constexpr std::array<const SettingDesc*, 5> kControlsPage{&steerLayout, &pedalSize, &leftHanded,
                                                                  &autoAccelerate, &gamePad};
 
