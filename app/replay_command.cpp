@@ -17,14 +17,6 @@
 namespace tarmac {
 namespace {
 
-std::string hex(std::uint64_t v) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4)
-        out[static_cast<std::size_t>(i)] = kDigits[v & 15];
-    return out;
-}
-
 /// The file's bytes, read no further than a recording may reach, or a line that says why not.
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -115,9 +107,9 @@ int play(const std::filesystem::path& path, const CommandLine& line, const GameD
     for (const std::string& stray : player.strayEvents())
         std::cerr << "tarmac replay: " << path.string() << ": " << stray << "\n";
     const std::uint64_t hash = replay::launchHash(launch->engine());
-    out << path.string() << ": hash " << hex(hash) << " after " << recording->frameCount << " frames\n";
+    out << path.string() << ": hash " << hex64(hash) << " after " << recording->frameCount << " frames\n";
     if (recording->header.finalHash && *recording->header.finalHash != hash) {
-        out << path.string() << ": the recording ended on " << hex(*recording->header.finalHash) << "\n";
+        out << path.string() << ": the recording ended on " << hex64(*recording->header.finalHash) << "\n";
         return 1;
     }
     return 0;

@@ -103,12 +103,6 @@ std::string showTail(const std::vector<std::string>& list) {
     return out;
 }
 
-std::string hex64(std::uint64_t v) {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
 class FileRun {
 public:
     FileRun(const GameDefinition& game, const ScenarioOptions& options, std::ostream& out,

@@ -249,6 +249,12 @@ std::string dumpScene(Engine& engine) {
     return json.take();
 }
 
+std::string hex64(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed) {
     std::uint64_t hash = seed;
     for (char c : bytes) {

@@ -23,5 +23,7 @@ std::string dumpScene(Engine& engine);
 
 /// 64-bit FNV-1a.
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t seed = 0xcbf29ce484222325ull);
+/// Sixteen lower-case hex digits, as hashes are printed.
+std::string hex64(std::uint64_t v);
 
 }  // namespace tarmac
