@@ -317,7 +317,8 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
         float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
         Vec3 d = normalized(l.direction);
         std::array<float, 4> position{l.position.x, l.position.y, l.position.z, 1 / l.range};
-        std::array<float, 4> radiance{l.radiance.x, l.radiance.y, l.radiance.z, cone};
+        Vec3 shining = l.radiance * lighting.lampShare;
+        std::array<float, 4> radiance{shining.x, shining.y, shining.z, cone};
         std::array<float, 3> direction{d.x, d.y, d.z};
         std::copy(position.begin(), position.end(), positions.begin() + 4 * i);
         std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
@@ -358,16 +359,8 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
 
 void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     Lighting lighting = lightingOf(scene);
-    // The lamps that give light, nearest the focus first when there are more than are drawn.
-    lamps_.clear();
-    for (const LightItem& l : scene.lights)
-        if (l.type != Light::Type::Sun && l.range > 0 &&
-            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
-            lamps_.push_back(&l);
-    std::sort(lamps_.begin(), lamps_.end(), [&](const LightItem* a, const LightItem* b) {
-        return length(a->position - view.focus) < length(b->position - view.focus);
-    });
-    if (lamps_.size() > kMaxLights) lamps_.resize(kMaxLights);
+    // By day no shape is drawn with the lamps' shader at all.
+    chooseLamps(scene.lights, lighting, view.focus, kMaxLights, lamps_);
 
     // The shadow map covers a box around the focus, seen from the sun.
     constexpr float kShadowReach = 40;

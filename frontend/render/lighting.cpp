@@ -1,5 +1,7 @@
 #include "frontend/render/lighting.hpp"
 
+#include <algorithm>
+
 namespace tarmac::frontend {
 
 namespace {
@@ -23,10 +25,14 @@ Lighting lightingOf(const Look& look, Vec3 sunDirection, float lampShare) {
 
 }  // namespace
 
+float lampShareOf(float glow) {
+    // Daylight's glow stays under the threshold, so a day scene's lamps light nothing and cost nothing.
+    constexpr float kDaylightGlow = 0.2f;
+    return std::clamp((glow - kDaylightGlow) / (1 - kDaylightGlow), 0.0f, 1.0f);
+}
+
 Lighting lightingOf(const FrameScene& scene) {
-    if (scene.look)
-        return lightingOf(*scene.look, scene.lookSunDirection,
-                          0.1f + 0.9f * scene.look->glow * scene.look->glow);
+    if (scene.look) return lightingOf(*scene.look, scene.lookSunDirection, lampShareOf(scene.look->glow));
     // A look's defaults are the plain daylight; the scene's first sun light, if any, stands in for its sun,
     // and its lamps shine in full as they always have.
     Lighting out = lightingOf(Look{}, {0.35f, -1.0f, 0.45f}, 1);
@@ -37,6 +43,20 @@ Lighting lightingOf(const FrameScene& scene) {
             break;
         }
     return out;
+}
+
+void chooseLamps(const std::vector<LightItem>& lights, const Lighting& lighting, Vec3 focus, std::size_t most,
+                 std::vector<const LightItem*>& out) {
+    out.clear();
+    if (lighting.lampShare <= 0) return;
+    for (const LightItem& l : lights)
+        if (l.type != Light::Type::Sun && l.range > 0 &&
+            (l.radiance.x > 0 || l.radiance.y > 0 || l.radiance.z > 0))
+            out.push_back(&l);
+    std::sort(out.begin(), out.end(), [&](const LightItem* a, const LightItem* b) {
+        return length(a->position - focus) < length(b->position - focus);
+    });
+    if (out.size() > most) out.resize(most);
 }
 
 }  // namespace tarmac::frontend

@@ -1,6 +1,8 @@
 #pragma once
 /// The light a frame is drawn in, read from the scene's look: the sun, the ambient fill, the sky's colours
 /// and the fog. A scene without a look keeps the renderer's plain daylight, lit by its own first sun light.
+#include <vector>
+
 #include "frontend/scene_view.hpp"
 
 namespace tarmac::frontend {
@@ -14,12 +16,18 @@ struct Lighting {
     /// As `Look::fogDistance`; 0 for no fog.
     float fogDistance;
     float glow;
-    /// What the scene's lamps' light is multiplied by: a look's daylight washes their pools out.
+    /// What the scene's lamps' light is multiplied by, 0 to 1: none by day, some at dusk, all at night.
     float lampShare;
     float litWindows;
     bool sunDisc;
 };
 
 Lighting lightingOf(const FrameScene& scene);
+/// The share of their light that lamps give under a look of this `Look::glow`.
+float lampShareOf(float glow);
+/// Fills `out` with the lamps that light the frame, nearest `focus` first and at most `most` of them: the
+/// lights other than suns that give light, and none at all when `lighting` shares none of it.
+void chooseLamps(const std::vector<LightItem>& lights, const Lighting& lighting, Vec3 focus, std::size_t most,
+                 std::vector<const LightItem*>& out);
 
 }  // namespace tarmac::frontend

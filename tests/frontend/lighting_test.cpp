@@ -69,6 +69,39 @@ TEST_F(LightingTest, ALiveLookReplacesTheSunsAndAHiddenOneDoesNot) {
     expectNear(read().sunRadiance, {1.1f, 1.1f, 1.1f});
 }
 
+TEST(LampShare, LampsLightNothingByDaySomeAtDuskAndAllAtNight) {
+    // The shipped looks' glow: day, dusk, the showroom, night.
+    const std::pair<float, std::pair<float, float>> cases[] = {
+        {0.15f, {0, 0}}, {0.5f, {0.2f, 0.6f}}, {0.8f, {0.6f, 0.9f}}, {1, {1, 1}}};
+    for (const auto& [glow, range] : cases) {
+        SCOPED_TRACE(glow);
+        EXPECT_GE(lampShareOf(glow), range.first);
+        EXPECT_LE(lampShareOf(glow), range.second);
+    }
+}
+
+TEST(ChooseLamps, TheNearestLitLampsByNightAndNoneByDay) {
+    auto lamp = [](Light::Type type, float z, Vec3 radiance, float range) {
+        return LightItem{type, {0, 0, z}, {0, 0, 1}, radiance, range};
+    };
+    const std::vector<LightItem> lights = {
+        lamp(Light::Type::Point, 30, {1, 1, 1}, 10),      lamp(Light::Type::Sun, 0, {1, 1, 1}, 10),
+        lamp(Light::Type::Spot, 10, {1, 0.9f, 0.8f}, 20), lamp(Light::Type::Point, 1, {0, 0, 0}, 10),
+        lamp(Light::Type::Point, 2, {1, 1, 1}, 0),        lamp(Light::Type::Point, 20, {1, 1, 1}, 10)};
+    // A scene without a look lights its lamps in full.
+    Lighting full = lightingOf(FrameScene{});
+    std::vector<const LightItem*> chosen;
+    chooseLamps(lights, full, {0, 0, 0}, 2, chosen);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0], &lights[2]);
+    EXPECT_EQ(chosen[1], &lights[5]);
+
+    Lighting day = full;
+    day.lampShare = lampShareOf(Look{}.glow);
+    chooseLamps(lights, day, {0, 0, 0}, 8, chosen);
+    EXPECT_TRUE(chosen.empty());
+}
+
 TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
     struct Case {
         const char* setting;
