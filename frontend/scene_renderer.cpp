@@ -75,6 +75,12 @@ bool blendedItem(const DrawItem& item) {
 
 }  // namespace
 
+int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) {
+    return (lamps != 0 ? kLampsVariant : 0) | (item.finish != Finish::Matte ? kShinyVariant : 0);
+}
+
+namespace {}  // namespace
+
 SceneRenderer::~SceneRenderer() {
     for (GpuMesh& m : meshes_)
         releaseMesh(m);
@@ -82,18 +88,24 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (patterns_) glDeleteTextures(1, &patterns_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    for (GLuint p : {lit_[0], lit_[1], depth_})
+    for (GLuint p : lit_)
         if (p) glDeleteProgram(p);
+    if (depth_) glDeleteProgram(depth_);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    lit_[0] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, "#define LAMPS 0\n", error);
-    if (lit_[0])
-        lit_[1] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, "#define LAMPS 1\n", error);
-    if (lit_[1]) depth_ = linkProgram(shaders::kDepthVertex, shaders::kDepthFragment, "", error);
+    for (int variant = 0; variant < kLitVariants; ++variant) {
+        std::string defines = std::string("#define LAMPS ") + (variant & kLampsVariant ? "1" : "0") +
+                              "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") + "\n";
+        lit_[variant] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
+        if (!lit_[variant]) return false;
+        if (variant & kLampsVariant)
+            lampUniforms_[variant] = {uniform(lit_[variant], "uLampPosition"),
+                                      uniform(lit_[variant], "uLampRadiance"),
+                                      uniform(lit_[variant], "uLampDirection")};
+    }
+    depth_ = linkProgram(shaders::kDepthVertex, shaders::kDepthFragment, "", error);
     if (!depth_ || !sky_.init(error) || !halos_.init(error)) return false;
-    lampUniforms_ = {uniform(lit_[1], "uLampPosition"), uniform(lit_[1], "uLampRadiance"),
-                     uniform(lit_[1], "uLampDirection")};
 
     for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Plane, MeshShape::Sphere}) {
         std::vector<models::MeshVertex> vertices;
@@ -160,16 +172,15 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
         auto [blended, mesh] = group(first);
         // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
         if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
-        // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
-        for (int split = casters ? 1 : 0; split < 2; ++split) {
-            bool lit = split == 0;
+        // The lit pass draws the shapes apart by the program they need; the shadow pass needs no such split.
+        for (int variant = casters ? kLitVariants - 1 : 0; variant < kLitVariants; ++variant) {
             // Planes are seen from both sides, see-through shapes show their far side through the near one,
             // and a mirrored shape turns its faces inside out.
-            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && !blended, lit, blended};
+            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && !blended, variant, blended};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
-                if (!casters && (lampLists_[index] != 0) != lit) continue;
+                if (!casters && litVariant(item, lampLists_[index]) != variant) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 Instance in;
                 std::copy(item.model.m.begin(), item.model.m.end(), in.model);
@@ -244,7 +255,7 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
         if (!casters && b.blended != blended) continue;
         if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
-        if (!casters) glUseProgram(lit_[b.lamps]);
+        if (!casters) glUseProgram(lit_[b.program]);
         if (!casters && b.cull)
             glEnable(GL_CULL_FACE);
         else
@@ -324,10 +335,13 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
         std::copy(radiance.begin(), radiance.end(), radiances.begin() + 4 * i);
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
-    glUseProgram(lit_[1]);
-    glUniform4fv(lampUniforms_.position, kMaxLights, positions.data());
-    glUniform4fv(lampUniforms_.radiance, kMaxLights, radiances.data());
-    glUniform3fv(lampUniforms_.direction, kMaxLights, directions.data());
+    for (int variant = 0; variant < kLitVariants; ++variant)
+        if (variant & kLampsVariant) {
+            glUseProgram(lit_[variant]);
+            glUniform4fv(lampUniforms_[variant].position, kMaxLights, positions.data());
+            glUniform4fv(lampUniforms_[variant].radiance, kMaxLights, radiances.data());
+            glUniform3fv(lampUniforms_[variant].direction, kMaxLights, directions.data());
+        }
 }
 
 void SceneRenderer::drawReflection(const FrameScene& scene) {

@@ -72,8 +72,8 @@ private:
         GLsizei count;
         /// Back faces may be culled: a closed shape, none of it mirrored or see-through.
         bool cull;
-        /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
-        bool lamps;
+        /// The lit program the shapes are drawn with, as `litVariant` gives it.
+        int program;
         /// See-through: drawn after the sky, over what lies behind.
         bool blended;
     };
@@ -81,6 +81,10 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
+    /// The lit programs' variants, by bits: lamps reach the shape, its finish shines.
+    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kLitVariants = 4;
+    /// The lit program an item needs, given the lamps that reach it.
+    static int litVariant(const DrawItem& item, std::uint32_t lamps);
     /// Whether an item is drawn over what lies behind it, and its mesh: the order its batch draws in.
     std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
@@ -100,8 +104,8 @@ private:
     /// Draws the solid shapes mirrored in the first reflective floor in view, if any, under that floor.
     void drawReflection(const FrameScene& scene);
 
-    /// The lit program without lamps and with them.
-    std::array<GLuint, 2> lit_{};
+    /// The lit programs, by `litVariant`.
+    std::array<GLuint, kLitVariants> lit_{};
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint patterns_ = 0;
@@ -119,7 +123,8 @@ private:
     /// Indices into `order_`, grouped by mesh, solid ones first; near to far within a solid mesh, far to
     /// near within a see-through one.
     std::vector<std::size_t> byMesh_;
-    LampUniforms lampUniforms_;
+    /// The lamp arrays of the programs that shade lamps, by `litVariant`.
+    std::array<LampUniforms, kLitVariants> lampUniforms_{};
     std::vector<const LightItem*> lamps_;
     /// Draw items by their depth in view, nearest first.
     std::vector<std::pair<float, std::size_t>> order_;

@@ -51,7 +51,9 @@ void main() {
 }
 )";
 
-/// Built twice, with LAMPS 0 for the shapes no lamp reaches, which then pay for no lamp inputs at all.
+/// Built four ways: LAMPS 0 for the shapes no lamp reaches, which then pay for no lamp inputs at all, and
+/// SHINY 0 for matte ones, which pay for no highlight or mirrored sky. Software OpenGL shades both sides of
+/// a branch, so what a shape does not need is left out of its program rather than branched round.
 /// `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none, then the layers
 /// of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
 inline constexpr const char* kLitFragment = TARMAC_SKY R"(
@@ -116,7 +118,6 @@ void main() {
     // A plane seen from below shows its lower side.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = vColor;
-    int finish = int(vSurface.x + 0.5);
     int pattern = int(vSurface.y + 0.5);
     float window = 0.0;
     vec2 uv = vec2(0.0);
@@ -138,8 +139,10 @@ void main() {
 #endif
     vec3 colour = base.rgb * light;
     vec3 mirror = uHorizon;
-    // Matte ground and walls, most of the screen, stop here: only the shiny finishes pay for highlights.
-    if (finish != 0) {
+#if SHINY
+    // Matte ground and walls, most of the screen, are drawn without: only the shiny finishes pay for highlights.
+    int finish = int(vSurface.x + 0.5);
+    {
         vec3 f = kFinish[finish];
         vec3 h = normalize(v - uSunDirection);
         vec3 highlight = uSunRadiance * (f.x * pow(max(dot(n, h), 0.0), f.y) * shadow * step(0.001, facing));
@@ -160,6 +163,7 @@ void main() {
         }
         colour += highlight;
     }
+#endif
     if (window > 0.0) {
         vec2 cell = floor(uv * 2.0);
         float lit = step(fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453), uLitWindows);
