@@ -121,10 +121,15 @@ constexpr ShippedScene kShipped[] = {
 /// Each is measured at the window's full size and at the least scale a slow machine should have to take.
 constexpr const char* kScales[] = {"1", "0.7"};
 
-// Wall-clock time: the drawing happens in the driver's threads as much as in this one.
-BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_CityDriveMedium)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_CityDriveLow)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+// Wall-clock time: the drawing happens in the driver's threads as much as in this one. The CPU column is the
+// whole process's, the driver's threads with it: on a shared machine it moves less than the wall clock.
+BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CityDriveMedium)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_CityDriveLow)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime()->MeasureProcessCPUTime();
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +141,8 @@ int main(int argc, char** argv) {
                 [scene, scale](benchmark::State& state) { runShipped(state, scene.set, scene.index, scale); })
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(2)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
