@@ -94,9 +94,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
+    const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view driver = named ? named : "";
     for (int variant = 0; variant < kLitVariants; ++variant) {
         std::string defines = std::string("#define LAMPS ") + (variant & kLampsVariant ? "1" : "0") +
-                              "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") + "\n";
+                              "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") +
+                              "\n#define SHADOW_TAPS " + std::to_string(shadowTaps(driver)) + "\n";
         lit_[variant] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
         if (!lit_[variant]) return false;
         if (variant & kLampsVariant)
@@ -114,8 +117,7 @@ bool SceneRenderer::init(std::string& error) {
         meshes_.push_back(uploadMesh(vertices));
     }
     glGenBuffers(1, &instanceVbo_);
-    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    patterns_ = makePatternTextures(printAnisotropy(driver ? driver : ""));
+    patterns_ = makePatternTextures(printAnisotropy(driver));
     std::string unused;
     setAntialias("auto", unused);
 

@@ -23,4 +23,8 @@ float printAnisotropy(std::string_view driver) {
     return softwareRasteriser(driver) ? 1.0f : kPrintAnisotropy;
 }
 
+int shadowTaps(std::string_view driver) {
+    return softwareRasteriser(driver) ? 1 : 4;
+}
+
 }  // namespace tarmac::frontend

@@ -1,8 +1,8 @@
 #pragma once
 /// What the scene's filtering may cost on the OpenGL driver: samples a pixel for the edges, from the
-/// `render.antialias` setting, and the anisotropy of the ground's prints. Four samples and 4x anisotropy cost
-/// a graphics card next to nothing, but a software rasteriser pays for each sample and each anisotropic tap
-/// on every pixel: either alone takes more than a whole frame's budget at 720p there.
+/// `render.antialias` setting, the anisotropy of the ground's prints and the shadow map's taps. Four samples
+/// and 4x anisotropy cost a graphics card next to nothing, but a software rasteriser pays for each sample and
+/// each anisotropic tap on every pixel: either alone takes more than a whole frame's budget at 720p there.
 #include <string>
 #include <string_view>
 
@@ -22,5 +22,10 @@ int edgeSamples(std::string_view setting, std::string_view driver, std::string& 
 /// The anisotropy the prints are filtered with: `kPrintAnisotropy` in hardware, 1 (plain trilinear
 /// filtering, which still keeps lane lines from shimmering) on a software rasteriser.
 float printAnisotropy(std::string_view driver);
+
+/// The filtered shadow-map compares a lit pixel takes: four a texel apart (sixteen texels) in hardware, one
+/// (the four texels about the point, still an edge without steps) on a software rasteriser, where the taps
+/// are paid on every pixel the sun reaches.
+int shadowTaps(std::string_view driver);
 
 }  // namespace tarmac::frontend

@@ -52,7 +52,7 @@ void main() {
 )";
 
 /// Built four ways: LAMPS 0 for the shapes no lamp reaches, which then pay for no lamp inputs at all, and
-/// SHINY 0 for matte ones, which pay for no highlight or mirrored sky. Software OpenGL shades both sides of
+/// SHINY 0 for matte ones, which pay for no highlight or mirrored sky; SHADOW_TAPS is 1 or 4. Software OpenGL shades both sides of
 /// a branch, so what a shape does not need is left out of its program rather than branched round.
 /// `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none, then the layers
 /// of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
@@ -90,10 +90,15 @@ float sunShadow(vec3 n) {
     vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float z = p.z - (0.0015 + 0.003 * (1.0 - max(dot(n, -uSunDirection), 0.0)));
+#if SHADOW_TAPS == 1
+    // One filtered compare weighs the four texels about the point: a soft edge for a quarter of the fetches.
+    return texture(uShadowMap, vec3(p.xy, z));
+#else
     // Four filtered compares a texel apart weigh sixteen texels, so a shadow's edge fades instead of stepping.
     float o = uShadowTexel;
     return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), z)));
+#endif
 }
 #if LAMPS
 vec3 lamp(int i, vec3 n) {

@@ -128,15 +128,22 @@ TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
     }
 }
 
-TEST(PrintAnisotropy, HardwareFiltersAnisotropicallySoftwareTrilinearly) {
-    const std::pair<const char*, float> cases[] = {
-        {"AMD Radeon RX 6600", kPrintAnisotropy},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1},
-        {"softpipe", 1},
-        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy},
+TEST(SoftwareFiltering, HardwareFiltersAnisotropicallyWithFourShadowTapsSoftwareTrilinearlyWithOne) {
+    struct Case {
+        const char* driver;
+        float anisotropy;
+        int shadowTaps;
     };
-    for (const auto& [driver, anisotropy] : cases)
-        EXPECT_EQ(printAnisotropy(driver), anisotropy) << driver;
+    const Case cases[] = {
+        {"AMD Radeon RX 6600", kPrintAnisotropy, 4},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 1},
+        {"softpipe", 1, 1},
+        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printAnisotropy(c.driver), c.anisotropy) << c.driver;
+        EXPECT_EQ(shadowTaps(c.driver), c.shadowTaps) << c.driver;
+    }
 }
 
 }  // namespace
