@@ -1,8 +1,9 @@
 // Every screen of the game laid out at every window shape, from the layout itself: the garage in each panel
 // state and every driving scene as it starts, at six window sizes from 800x480 to 2560x1080. On each, no two
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
-// enters the banner strip, and every button is at least a finger wide at 720p. The speedometer, drawn by the
-// window itself, counts as a part too.
+// enters the banner strip, and every button is at least a finger wide at 720p. The speedometer, *Watch
+// replay* and the bar a watched replay shows, drawn by the window itself, count as parts too; the bar is
+// checked over every screen, as a replay of it would show it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -17,6 +18,7 @@
 #include "frontend/driving_controls.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui/interface_placement.hpp"
+#include "frontend/ui/replay_bar.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "game/registry/game_registry.hpp"
 #include "host/reflect.hpp"
@@ -175,8 +177,9 @@ std::string at(const ScreenRect& r) {
     return out.str();
 }
 
-/// What the window shows at one size: every drawn label, button and input, and the driving buttons.
-std::vector<Placed> layOut(const FrameScene& scene, Vec2 screen) {
+/// What the window shows at one size: every drawn label, button and input, and the driving buttons; or,
+/// while a replay of the scene is watched, its bar in place of the driving buttons and the speedometer.
+std::vector<Placed> layOut(const FrameScene& scene, Vec2 screen, bool watching = false) {
     InterfacePlacement placement;
     placement.update(scene.interface, screen);
     std::vector<Placed> out;
@@ -185,11 +188,22 @@ std::vector<Placed> layOut(const FrameScene& scene, Vec2 screen) {
         if (label && label->text().empty()) continue;
         out.push_back({describe(*p), placement.rectOf(*p), !label});
     }
+    if (watching) {
+        const ReplayBar bar = replayBar({}, screen);
+        for (const OverlayButton& b : bar.buttons)
+            out.push_back({"replay bar \"" + b.caption + "\"", b.rect, true});
+        out.push_back({"replay status", bar.status.rect, false});
+        return out;
+    }
     if (scene.car && scene.car->canBeControlled)
         for (DriveButton b : kDriveButtons)
             out.push_back({std::string("driving button ") + driveButtonCaption(b),
                            place(driveButtonRect(b), screen), true});
-    if (scene.car) out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
+    // Over a result the window offers the replay where the speedometer was.
+    if (showsResult(scene))
+        out.push_back({"Watch replay", watchReplayButton(screen).rect, true});
+    else if (scene.car)
+        out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
     return out;
 }
 
@@ -218,14 +232,10 @@ protected:
     }
 };
 
-TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
-    const Shown& s = shown();
-    ASSERT_EQ(s.error(), "");
-    Size size = std::get<1>(GetParam());
-    Vec2 screen{size.w, size.h};
+/// Every part inside the window and clear of the banner, pressable ones a finger wide and clear of the rest.
+void expectApart(const std::vector<Placed>& parts, Vec2 screen) {
     float finger = kFingerSize * uiScale(screen) - 0.01f;
     ScreenRect window{0, 0, screen.x, screen.y}, banner = bannerStrip(screen);
-    std::vector<Placed> parts = layOut(s.scene(), screen);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Placed& a = parts[i];
         EXPECT_TRUE(inside(a.rect, window)) << a.what << " leaves the window at " << at(a.rect);
@@ -240,6 +250,23 @@ TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     }
 }
 
+TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
+    const Shown& s = shown();
+    ASSERT_EQ(s.error(), "");
+    Size size = std::get<1>(GetParam());
+    expectApart(layOut(s.scene(), {size.w, size.h}), {size.w, size.h});
+}
+
+/// A drive watched again starts at its scene: the bar shows over the driving scenes.
+class ReplayBarCheck : public LayoutCheck {};
+
+TEST_P(ReplayBarCheck, TheReplayBarStaysClearOfTheSceneItReplays) {
+    const Shown& s = shown();
+    ASSERT_EQ(s.error(), "");
+    Size size = std::get<1>(GetParam());
+    expectApart(layOut(s.scene(), {size.w, size.h}, true), {size.w, size.h});
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     Size size = std::get<1>(info.param);
     return allScreens()[std::get<0>(info.param)].name + "_" + std::to_string(static_cast<int>(size.w)) + "x" +
@@ -248,6 +275,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutCheck,
                          ::testing::Combine(::testing::Range<std::size_t>(0, allScreens().size()),
+                                            ::testing::ValuesIn(kSizes)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EveryDrivingScreen, ReplayBarCheck,
+                         ::testing::Combine(::testing::Range<std::size_t>(garageScreens().size(),
+                                                                          allScreens().size()),
                                             ::testing::ValuesIn(kSizes)),
                          caseName);
 
