@@ -94,6 +94,8 @@ public:
     void replayCommand(int id);
     /// The free camera is on.
     bool freeCamera() const { return camera_.free(); }
+    /// *Watch replay* showed over the last frame drawn.
+    bool watchOffered() const { return watchOffered_; }
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.

@@ -200,5 +200,43 @@ TEST_F(WatchWindowTest, WatchesTheDriveAndLeavesTheGameAsItWas) {
     EXPECT_EQ(replay::launchHash(whole->engine()), whole->recording().header.finalHash);
 }
 
+TEST_F(WatchWindowTest, WatchReplayShowsOverAResultAndAClickOnItOpensTheReplay) {
+    drive(30);
+    window->attach(engine());
+    drive(2);
+    EXPECT_FALSE(window->watchOffered()) << "offered while the race goes on";
+    // The race won, as its rules would show it.
+    SceneObject* won = engine().world().find("UI/WinPanel");
+    ASSERT_TRUE(won);
+    won->setActive(true);
+    ScreenshotRequest request;
+    request.path = shot("replay-offered");
+    request.frame = window->framesDrawn() + 1;
+    window->requestScreenshot(request);
+    drive(1);
+    ASSERT_TRUE(window->watchOffered());
+    EXPECT_FALSE(window->viewer());
+
+    // A click of the mouse on it, as the player makes it: the replay shows from the next frame on.
+    const Vec2 at = watchReplayButton({1280, 720}).rect.center();
+    SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+    drive(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    drive(1);
+    ASSERT_TRUE(window->viewer());
+    EXPECT_EQ(window->viewer()->framesPlayed(), 0u) << "the launch's only scene starts at its first frame";
+    window->watchFrame();
+    EXPECT_EQ(window->viewer()->framesPlayed(), 1u);
+}
+
 }  // namespace
 }  // namespace tarmac::frontend
