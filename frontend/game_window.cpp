@@ -599,7 +599,9 @@ void GameWindow::present(Engine& engine) {
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
     slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
     if (!viewer_) screens_.frame(engine, soundCursor_, options_.interactive);
-    watchOffered_ = !viewer_ && options_.openReplay && options_.interactive && showsResult(scene_);
+    // Offered over a result, unless a screen of the window or an advertisement covers the game.
+    watchOffered_ = !viewer_ && options_.openReplay && options_.interactive && showsResult(scene_) &&
+                    !screens_.suspends(engine, options_.interactive);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);

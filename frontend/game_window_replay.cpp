@@ -34,6 +34,8 @@ void GameWindow::watch(std::unique_ptr<replay::ReplayViewer> viewer) {
     barTaps_.clear();
     liveSoundCursor_ = soundCursor_;
     connect(engine);
+    // With no game behind it (`tarmac replay`), the keys and volumes are those the recording started with.
+    if (!live_) applySettings(engine);
 }
 
 std::unique_ptr<replay::ReplayViewer> GameWindow::stopWatching() {
