@@ -16,6 +16,7 @@
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "host/scene_parts.hpp"
 
@@ -565,6 +566,8 @@ void GameWindow::frameDone(Engine& engine) {
     feedInput(engine, screen);
     playSounds(engine);
 
+    ScreenRect carArea = showroomCarRect(screen);
+    camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
     CameraPose pose = camera_.update(scene_, static_cast<float>(engine.deltaTime()));
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);

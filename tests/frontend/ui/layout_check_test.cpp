@@ -1,7 +1,8 @@
 // Every screen of the game laid out at every window shape, from the layout itself: the garage in each panel
 // state and every driving scene as it starts, at six window sizes from 800x480 to 2560x1080. On each, no two
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
-// enters the banner strip, and every button is at least a finger wide at 720p. The speedometer, drawn by the
+// enters the banner strip, and every button is at least a finger wide at 720p. Where the garage shows the car
+// being dressed, nothing enters the middle of the window kept for it. The speedometer, drawn by the
 // window itself, counts as a part too.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "frontend/driving_controls.hpp"
 #include "frontend/scene_view.hpp"
 #include "frontend/ui/interface_placement.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "game/registry/game_registry.hpp"
 #include "host/reflect.hpp"
@@ -30,15 +32,17 @@ struct Screen {
     SceneIndex index;
     /// Operations whose buttons are pressed in turn, each followed by a frame.
     std::vector<const char*> presses;
+    /// The garage shows the car being dressed: no part may enter the middle kept for it.
+    bool carOnShow = false;
 };
 
 std::vector<Screen> garageScreens() {
     return {
-        {"Garage", SceneSet::OpenWorld, 0, {}},
-        {"GaragePaint", SceneSet::OpenWorld, 0, {"OpenBodyColorPanel"}},
-        {"GarageCustomise", SceneSet::OpenWorld, 0, {"OpenCustomizerPanel"}},
-        {"GaragePlate", SceneSet::OpenWorld, 0, {"OpenNumberPlatePanel"}},
-        {"GarageNames", SceneSet::OpenWorld, 0, {"OpenNamesPanel"}},
+        {"Garage", SceneSet::OpenWorld, 0, {}, true},
+        {"GaragePaint", SceneSet::OpenWorld, 0, {"OpenBodyColorPanel"}, true},
+        {"GarageCustomise", SceneSet::OpenWorld, 0, {"OpenCustomizerPanel"}, true},
+        {"GaragePlate", SceneSet::OpenWorld, 0, {"OpenNumberPlatePanel"}, true},
+        {"GarageNames", SceneSet::OpenWorld, 0, {"OpenNamesPanel"}, true},
         {"GarageSettings", SceneSet::OpenWorld, 0, {"OpenSettingsPanel"}},
         {"GaragePlay", SceneSet::OpenWorld, 0, {"OpenMapsPanel"}},
         {"GaragePlayCity", SceneSet::OpenWorld, 0, {"OpenMapsPanel", "OpenSinglePlayer"}},
@@ -58,10 +62,10 @@ std::vector<Screen> garageScreens() {
          SceneSet::OpenWorld,
          0,
          {"OpenMapsPanel", "OpenStuntCityPanel", "StuntCityM1"}},
-        {"GarageShopBody", SceneSet::OpenWorld, 0, {"OpenBodyPanel"}},
-        {"GarageShopHeadlights", SceneSet::OpenWorld, 0, {"OpenHeadLightPanel"}},
-        {"GarageShopWindows", SceneSet::OpenWorld, 0, {"OpenWindowPanel"}},
-        {"GarageShopWheels", SceneSet::OpenWorld, 0, {"OpenWheelsPanel"}},
+        {"GarageShopBody", SceneSet::OpenWorld, 0, {"OpenBodyPanel"}, true},
+        {"GarageShopHeadlights", SceneSet::OpenWorld, 0, {"OpenHeadLightPanel"}, true},
+        {"GarageShopWindows", SceneSet::OpenWorld, 0, {"OpenWindowPanel"}, true},
+        {"GarageShopWheels", SceneSet::OpenWorld, 0, {"OpenWheelsPanel"}, true},
     };
 }
 
@@ -108,7 +112,7 @@ constexpr Size kSizes[] = {{800, 480}, {1024, 768}, {1280, 720}, {1920, 1080}, {
 /// One launch brought to a screen; kept while the tests of one screen at every size run.
 class Shown {
 public:
-    explicit Shown(const Screen& screen) : name_(screen.name) {
+    explicit Shown(const Screen& screen) : name_(screen.name), carOnShow_(screen.carOnShow) {
         GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
         LaunchOptions options;
         options.contentRoot = TARMAC_CONTENT_DIR;
@@ -139,6 +143,7 @@ public:
     const std::string& name() const { return name_; }
     const std::string& error() const { return error_; }
     const FrameScene& scene() const { return scene_; }
+    bool carOnShow() const { return carOnShow_; }
 
 private:
     MenuButton* find(const char* op) {
@@ -151,6 +156,7 @@ private:
     }
 
     std::string name_, error_;
+    bool carOnShow_;
     RecordingDiagnostics diagnostics_;
     std::unique_ptr<Launch> launch_;
     FrameScene scene_;
@@ -224,12 +230,14 @@ TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     Size size = std::get<1>(GetParam());
     Vec2 screen{size.w, size.h};
     float finger = kFingerSize * uiScale(screen) - 0.01f;
-    ScreenRect window{0, 0, screen.x, screen.y}, banner = bannerStrip(screen);
+    ScreenRect window{0, 0, screen.x, screen.y}, banner = bannerStrip(screen), car = showroomCarRect(screen);
     std::vector<Placed> parts = layOut(s.scene(), screen);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Placed& a = parts[i];
         EXPECT_TRUE(inside(a.rect, window)) << a.what << " leaves the window at " << at(a.rect);
         EXPECT_FALSE(overlaps(a.rect, banner)) << a.what << " is under the banner at " << at(a.rect);
+        EXPECT_FALSE(s.carOnShow() && overlaps(a.rect, car))
+            << a.what << " covers the car on show " << at(car) << " at " << at(a.rect);
         EXPECT_TRUE(!a.pressable || (a.rect.w >= finger && a.rect.h >= finger))
             << a.what << " is smaller than a finger: " << at(a.rect);
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
