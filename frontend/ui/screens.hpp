@@ -13,6 +13,7 @@
 #include "frontend/ui/pause_menu.hpp"
 #include "frontend/ui/settings_screen.hpp"
 #include "frontend/ui/toasts.hpp"
+#include "frontend/ui/unlock_watch.hpp"
 
 namespace tarmac::frontend {
 
@@ -65,6 +66,7 @@ private:
     SettingsScreen settings_;
     AdCard adCard_;
     Toasts toasts_;
+    UnlockWatch unlocks_;
     TapTracker taps_;
     TapTracker openerTaps_;
     bool settingsChanged_ = false;
