@@ -23,6 +23,7 @@
 #include "frontend/ui/ad_card.hpp"
 #include "frontend/ui/interface_placement.hpp"
 #include "frontend/ui/pause_menu.hpp"
+#include "frontend/ui/screens.hpp"
 #include "frontend/ui/settings_screen.hpp"
 #include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
@@ -165,7 +166,7 @@ public:
                 engine.frame(1.0 / 60);
             engine.world().find(panel)->setActive(true);
         }
-        pause_.follow(engine);
+        screens_.frame(engine, 0, false);
         gatherScene(engine.world(), scene_);
     }
 
@@ -181,8 +182,11 @@ public:
     const std::string& error() const { return error_; }
     const FrameScene& scene() const { return scene_; }
     bool carOnShow() const { return carOnShow_; }
-    /// The window draws a pause button of its own over the drive.
-    bool pauseButton() const { return pause_.ownButton(); }
+    /// The buttons the window draws over the scene at `screen`: the pause button of a drive, the garage's way
+    /// to the settings screen.
+    std::vector<OverlayButton> openers(Vec2 screen) const {
+        return screens_.openers(launch_->engine(), screen);
+    }
 
 private:
     MenuButton* find(const char* op) {
@@ -198,7 +202,7 @@ private:
     bool carOnShow_;
     RecordingDiagnostics diagnostics_;
     std::unique_ptr<Launch> launch_;
-    PauseMenu pause_;
+    Screens screens_;
     FrameScene scene_;
 };
 
@@ -222,8 +226,8 @@ std::string at(const ScreenRect& r) {
 }
 
 /// What the window shows at one size: every drawn label, button and input, the driving buttons and the
-/// window's own pause button.
-std::vector<Placed> layOut(const FrameScene& scene, bool pauseButton, Vec2 screen) {
+/// window's own buttons over the scene.
+std::vector<Placed> layOut(const FrameScene& scene, const std::vector<OverlayButton>& openers, Vec2 screen) {
     InterfacePlacement placement;
     placement.update(scene.interface, screen);
     std::vector<Placed> out;
@@ -237,7 +241,8 @@ std::vector<Placed> layOut(const FrameScene& scene, bool pauseButton, Vec2 scree
             out.push_back({std::string("driving button ") + driveButtonCaption(b),
                            place(driveButtonRect(b), screen), true});
     if (scene.car) out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
-    if (pauseButton) out.push_back({"pause button", place(PauseMenu::pauseButtonRect(), screen), true});
+    for (const OverlayButton& b : openers)
+        out.push_back({"window button \"" + b.caption + "\"", b.rect, true});
     return out;
 }
 
@@ -303,7 +308,7 @@ TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     for (const auto& s : shown()) {
         SCOPED_TRACE(s->name());
         ASSERT_EQ(s->error(), "");
-        expectApart(layOut(s->scene(), s->pauseButton(), screen), screen, window,
+        expectApart(layOut(s->scene(), s->openers(screen), screen), screen, window,
                     s->carOnShow() ? &car : nullptr);
     }
 }
