@@ -93,9 +93,10 @@ std::string joinedWords(std::string_view text) {
     return out;
 }
 
-/// The panels the rules show when a drive ends: a race won or lost, a challenge's result, a highway run over,
-/// a fall off the map.
-constexpr std::string_view kResultPanels[] = {"WinPanel", "LostPanel", "LosePanel", "RaceLostPanel"};
+/// The panels the rules show over a drive: a race won or lost, a challenge's result, a highway run over, a
+/// fall off the map, a ride stop reached.
+constexpr std::string_view kResultPanels[] = {"WinPanel", "LostPanel", "LosePanel", "RaceLostPanel",
+                                              "TakeRidePanel"};
 
 void findResultPanels(const SceneObject& object, std::vector<std::string>& out) {
     for (std::string_view name : kResultPanels)
