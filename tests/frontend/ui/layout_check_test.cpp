@@ -336,8 +336,8 @@ std::vector<Overlay> overlays() {
         {"PauseMenu", [](Vec2 size) { return PauseMenu{}.screen(size); }},
         {"AdCard", [](Vec2 size) { return AdCard::screen(size, "interstitial", 5); }},
     };
-    for (auto [page, caption] : SettingsScreen::kPages)
-        out.push_back({"Settings" + std::string(caption), [page](Vec2 size) {
+    for (const auto& entry : SettingsScreen::kPages)
+        out.push_back({"Settings" + std::string(entry.second), [page = entry.first](Vec2 size) {
                            static RecordingDiagnostics diagnostics;
                            static std::unique_ptr<SqlitePrefsStore> store =
                                SqlitePrefsStore::open(":memory:", diagnostics);
