@@ -17,11 +17,20 @@
 namespace {
 namespace fs = std::filesystem;
 
-/// One scene file per process, rewritten for every input (put TMPDIR on /dev/shm for speed).
+/// One scene file per process, rewritten for every input (put TMPDIR on /dev/shm for speed) and removed at
+/// exit.
 const fs::path& scenePath() {
-    static const fs::path path =
-        fs::temp_directory_path() / ("tarmac-scene-fuzz-" + std::to_string(getpid()) + ".json");
-    return path;
+    // Never destroyed, so that the exit handler can still remove it.
+    static const fs::path* path = [] {
+        const auto* made = new fs::path(fs::temp_directory_path() /
+                                        ("tarmac-scene-fuzz-" + std::to_string(getpid()) + ".json"));
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove(scenePath(), ignored);
+        });
+        return made;
+    }();
+    return *path;
 }
 }  // namespace
 
