@@ -538,7 +538,7 @@ void GameWindow::fixedStepDone(Engine& engine) {
     const SceneObject* car = drivenCar_.get();
     if (car && !car->live()) car = nullptr;
     std::string problem;
-    ghost_->fixedStep(engine.scene().set, engine.scene().name, car, problem);
+    ghost_->fixedStep(engine.scene().set, engine.ghostName(), car, problem);
     if (!problem.empty()) std::cerr << "tarmac: " << problem << "\n";
 }
 
