@@ -1,6 +1,6 @@
 #pragma once
-/// Marks a label of the highway menu as the daily run's board: the engine writes the day and its best into
-/// it whenever the scene loads.
+/// Marks a label or a button of the highway menu as the daily run's board: the engine writes the day and its
+/// best into the label's text or the button's hint whenever the scene loads.
 #include "host/component.hpp"
 
 namespace tarmac {

@@ -11,8 +11,10 @@ namespace {
 constexpr std::string_view kLevelsBest = "BestDistance";
 
 void fillTree(const SceneObject& object, const std::string& text) {
-    if (object.get<DailyBoard>())
+    if (object.get<DailyBoard>()) {
         if (TextLabel* label = object.get<TextLabel>()) label->setText(text);
+        if (MenuButton* button = object.get<MenuButton>()) button->hint = text;
+    }
     for (const auto& child : object.children())
         fillTree(*child, text);
 }
@@ -40,7 +42,7 @@ std::string ghostName(std::string_view date) {
 
 void fillBoards(World& world, std::string_view date, const PrefsStore& store) {
     const std::string text =
-        std::string(date) + " \u00b7 today's best " + std::to_string(store.getInt(bestKey(date))) + " km";
+        std::string(date) + " \u00b7 best " + std::to_string(store.getInt(bestKey(date))) + " km";
     for (const auto& root : world.roots())
         fillTree(*root, text);
 }

@@ -28,7 +28,8 @@ std::string bestKey(std::string_view date);
 /// The name the daily run of `date` keeps its ghost under on the shelf, apart from every scene's.
 std::string ghostName(std::string_view date);
 
-/// Fills every `dailyBoard` label of a scene with the day and its best: "2026-12-25 · today's best 412 km".
+/// Fills every `dailyBoard` label's text and button's hint with the day and its best: "2026-12-25 · best
+/// 412 km".
 void fillBoards(World& world, std::string_view date, const PrefsStore& store);
 
 /// The store as the rules of the daily run see it: their best distance goes to the day's key, while every

@@ -494,6 +494,8 @@ private:
                 return {vec3(object(a[0]).eulerAngles()), {}};
             case Subject::Label:
                 return {part<TextLabel>(a[0]).text(), {}};
+            case Subject::Hint:
+                return {part<MenuButton>(a[0]).hint, {}};
             case Subject::Text:
                 return {part<SceneText>(a[0]).text(), {}};
             case Subject::Input:

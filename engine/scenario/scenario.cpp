@@ -74,6 +74,7 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"position", Subject::Position, "PATH", "X Y Z [~TOL]", Comparison::Numbers},
     SubjectSyntax{"rotation", Subject::Rotation, "PATH", "X Y Z [~TOL]", Comparison::Angles},
     SubjectSyntax{"label", Subject::Label, "PATH", "TEXT", Comparison::Text},
+    SubjectSyntax{"hint", Subject::Hint, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"text", Subject::Text, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"input", Subject::Input, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"interactable", Subject::Interactable, "PATH", "BOOL", Comparison::Text},

@@ -66,6 +66,7 @@ enum class Subject {
     Position,
     Rotation,
     Label,
+    Hint,
     Text,
     Input,
     Interactable,
