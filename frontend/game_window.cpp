@@ -11,11 +11,14 @@
 #include <functional>
 #include <iostream>
 #include <thread>
+#include <type_traits>
 
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/ui/glyph_ranges.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "host/scene_parts.hpp"
 
@@ -113,8 +116,12 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.Fonts->AddFontDefault();
-    ImFont* big =
-        std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
+    // ImGui keeps the ranges, so they live as long as the program.
+    static_assert(std::is_same_v<ImWchar, std::uint16_t>);
+    const ImWchar* glyphs = kInterfaceGlyphs.data();
+    ImFont* big = std::filesystem::exists(kFontFile)
+                      ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f, nullptr, glyphs)
+                      : nullptr;
     w->interface_.setFont(big);
     w->overlay_.setFont(big);
     w->font_ = big;
@@ -565,6 +572,8 @@ void GameWindow::frameDone(Engine& engine) {
     feedInput(engine, screen);
     playSounds(engine);
 
+    ScreenRect carArea = showroomCarRect(screen);
+    camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
     CameraPose pose = camera_.update(scene_, static_cast<float>(engine.deltaTime()));
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
