@@ -7,6 +7,7 @@
 #include "app/replay_command.hpp"
 #include "engine/replay/launch_header.hpp"
 #include "engine/replay/launch_recorder.hpp"
+#include "engine/replay/replay_viewer.hpp"
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/settings/setting_list.hpp"
@@ -98,7 +99,15 @@ int playGame(const CommandLine& line, const GameDefinition& game, frontend::Game
     engine.applyPendingLoad();
     // The whole launch is recorded, from the garage on, for `tarmac replay`.
     replay::LaunchRecorder recorder(engine, replay::headerFor(start));
+    // *Watch replay* plays the recording so far in a launch of its own, from the drive's scene on.
+    window.setReplayOpener([&](std::string& error) {
+        auto viewer = replay::ReplayViewer::open({&game, line.contentRoot, attachPhysics},
+                                                 recorder.snapshot(), "this launch's recording", error);
+        if (viewer) viewer->skipTo(recorder.sceneStartFrame());
+        return viewer;
+    });
     window.run(engine, [&recorder](double delta) { return recorder.beforeFrame(delta); });
+    window.setReplayOpener({});
     keepRecording(recorder.finish());
     return 0;
 }

@@ -233,6 +233,15 @@ void Engine::deliverInput() {
     calls_.clear();
     for (auto& c : calls)
         if (Behaviour* target = c.target.get(); target && target->live()) world_.call(*target, *c.operation);
+    auto tunings = std::move(tunings_);
+    tunings_.clear();
+    for (const PendingTuning& t : tunings) {
+        if (!physics_) break;
+        if (t.preset)
+            physics_->tunePreset(*t.preset);
+        else
+            physics_->resetTuning();
+    }
     auto submits = std::move(submits_);
     submits_.clear();
     for (auto& s : submits) {
@@ -286,6 +295,7 @@ void Engine::performLoad(PendingLoad load) {
     world_.clear();
     presses_.clear();
     submits_.clear();
+    ++sceneLoads_;
     if (onSceneLoad_) onSceneLoad_();
     scene_ = RunningScene{load.set, load.index, {}};
     records_.keepFor({});

@@ -122,6 +122,8 @@ public:
     /// Host errors: faulty scene data met at run time, failed loads.
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// Scenes loaded so far, restarts of the same scene included: a replay viewer starts a drive there.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     /// How far the scaled time has run past the last fixed step, in fixed steps (0 to 1): where a frame
     /// drawn now falls between two steps.
     float fixedStepFraction() const {
@@ -130,6 +132,7 @@ public:
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
     PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
+    FrameObserver* frameObserver() const { return observer_; }
     /// Touches readable by behaviours from the next input step on.
     void setTouches(std::vector<Touch> touches) { nextTouches_ = std::move(touches); }
     void setScreenSize(Vec2 size) { screen_ = size; }
@@ -144,6 +147,10 @@ public:
     void type(TextInput& input, std::string text);
     /// Queues a call of a behaviour's operation for the next input step, as a button bound to it would.
     void invoke(Behaviour& target, const OperationInfo& operation);
+    /// Queues the developer view's handling tuning for the next input step: a preset's row on the selected
+    /// car, or back to the global preset with nullopt. It goes through here, not straight to the physics, so
+    /// that a recording keeps it and a replay of a tuned drive plays back exactly.
+    void tuneHandling(std::optional<HandlingPreset> preset) { tunings_.push_back({preset}); }
     /// Stops the scene while the window shows something that takes over the screen (the pause menu, an
     /// advertisement): a suspended frame runs no scene step at all, so no game time, real time or frame
     /// passes for the rules. Only the ad kit's own clock runs on, and the window still draws.
@@ -151,6 +158,8 @@ public:
     bool suspended() const { return suspended_; }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
+    /// A load waits for the next frame that steps the scene, where it is applied first.
+    bool loadPending() const { return pendingLoad_.has_value(); }
     /// From now on the trace also holds active-flag changes and class-level field writes (scenarios: the game
     /// itself has no use for them). A field's writes show as its value when the next entry is added or the
     /// frame ends, so several writes between two entries show as the last.
@@ -214,9 +223,14 @@ public:
         Handle<TextInput> input;
         std::string text;
     };
+    struct PendingTuning {
+        /// Nullopt resets the tuning.
+        std::optional<HandlingPreset> preset;
+    };
     const std::vector<PendingPress>& queuedPresses() const { return presses_; }
     const std::vector<PendingCall>& queuedCalls() const { return calls_; }
     const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    const std::vector<PendingTuning>& queuedTunings() const { return tunings_; }
     std::span<const Touch> queuedTouches() const { return nextTouches_; }
 
 private:
@@ -254,6 +268,7 @@ private:
     std::vector<PendingPress> presses_;
     std::vector<PendingCall> calls_;
     std::vector<PendingSubmit> submits_, typed_;
+    std::vector<PendingTuning> tunings_;
     std::vector<Touch> touches_, nextTouches_;
     Vec2 screen_{1280, 720};
     std::vector<std::string> gameLog_;
@@ -272,6 +287,7 @@ private:
     HandlingPreset preset_ = HandlingPreset::Simulator;
     DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace tarmac

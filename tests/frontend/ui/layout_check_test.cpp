@@ -3,8 +3,9 @@
 // menu, settings pages and advertisement card, at six window sizes from 800x480 to 2560x1080. On each, no two
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
 // enters the banner strip, and every button is at least a finger wide at 720p. Where the garage shows the car
-// being dressed, nothing enters the middle of the window kept for it. The speedometer, drawn by the
-// window itself, counts as a part too.
+// being dressed, nothing enters the middle of the window kept for it. The speedometer, *Watch replay* (over a
+// result) and the bar a watched replay shows, drawn by the window itself, count as parts too; the bar is
+// checked over every driving scene and its results, where a drive watched again plays.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,6 +24,7 @@
 #include "frontend/ui/ad_card.hpp"
 #include "frontend/ui/interface_placement.hpp"
 #include "frontend/ui/pause_menu.hpp"
+#include "frontend/ui/replay_bar.hpp"
 #include "frontend/ui/screens.hpp"
 #include "frontend/ui/settings_screen.hpp"
 #include "frontend/ui/showroom_frame.hpp"
@@ -227,8 +229,10 @@ std::string at(const ScreenRect& r) {
 }
 
 /// What the window shows at one size: every drawn label, button and input, the driving buttons and the
-/// window's own buttons over the scene.
-std::vector<Placed> layOut(const FrameScene& scene, const std::vector<OverlayButton>& openers, Vec2 screen) {
+/// window's own buttons over the scene; or, while a replay of the scene is watched, its bar in place of the
+/// driving buttons, the speedometer and the window's buttons.
+std::vector<Placed> layOut(const FrameScene& scene, const std::vector<OverlayButton>& openers, Vec2 screen,
+                           bool watching = false) {
     InterfacePlacement placement;
     placement.update(scene.interface, screen);
     std::vector<Placed> out;
@@ -237,11 +241,22 @@ std::vector<Placed> layOut(const FrameScene& scene, const std::vector<OverlayBut
         if (label && label->text().empty()) continue;
         out.push_back({describe(*p), placement.rectOf(*p), !label});
     }
+    if (watching) {
+        const ReplayBar bar = replayBar({}, screen);
+        for (const OverlayButton& b : bar.buttons)
+            out.push_back({"replay bar \"" + b.caption + "\"", b.rect, true});
+        out.push_back({"replay status", bar.status.rect, false});
+        return out;
+    }
     if (scene.car && scene.car->canBeControlled)
         for (DriveButton b : kDriveButtons)
             out.push_back({std::string("driving button ") + driveButtonCaption(b),
                            place(driveButtonRect(b), screen), true});
-    if (scene.car) out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
+    // Over a result the window offers the replay where the speedometer was.
+    if (showsResult(scene))
+        out.push_back({"Watch replay", watchReplayButton(screen).rect, true});
+    else if (scene.car)
+        out.push_back({"speedometer", place(kSpeedometerRect, screen), false});
     for (const OverlayButton& b : openers)
         out.push_back({"window button \"" + b.caption + "\"", b.rect, true});
     return out;
@@ -314,6 +329,19 @@ TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     }
 }
 
+/// A drive watched again starts at its scene and ends on its result: the bar shows over both.
+class ReplayBarCheck : public LayoutCheck {};
+
+TEST_P(ReplayBarCheck, TheReplayBarStaysClearOfTheSceneItReplays) {
+    Size size = std::get<1>(GetParam());
+    Vec2 screen{size.w, size.h};
+    for (const auto& s : shown()) {
+        SCOPED_TRACE(s->name());
+        ASSERT_EQ(s->error(), "");
+        expectApart(layOut(s->scene(), {}, screen, true), screen, {0, 0, screen.x, screen.y}, nullptr);
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     Size size = std::get<1>(info.param);
     return allScreens()[std::get<0>(info.param)].name + "_" + std::to_string(static_cast<int>(size.w)) + "x" +
@@ -322,6 +350,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, LayoutCheck,
                          ::testing::Combine(::testing::Range<std::size_t>(0, allScreens().size()),
+                                            ::testing::ValuesIn(kSizes)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(EveryDrivingScreen, ReplayBarCheck,
+                         ::testing::Combine(::testing::Range<std::size_t>(garageScreens().size(),
+                                                                          allScreens().size()),
                                             ::testing::ValuesIn(kSizes)),
                          caseName);
 
