@@ -92,8 +92,9 @@ int playGame(const CommandLine& line, const GameDefinition& game, frontend::Game
     attachPhysics(*launch);
     Engine& engine = launch->engine();
     window.attach(engine);
-    replay::LaunchStart start{buildName(), options.seed,        options.settings,         SceneSet::OpenWorld,
-                              0,           engine.screenSize(), launch->store().entries()};
+    replay::LaunchStart start{
+        buildName(), options.seed,        options.settings,          SceneSet::OpenWorld,
+        0,           engine.screenSize(), launch->store().entries(), engine.date()};
     engine.loadScene(start.set, start.index);
     engine.applyPendingLoad();
     // The whole launch is recorded, from the garage on, for `tarmac replay`.
@@ -137,6 +138,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
     options.vsync = !line.script;
     options.interactive = !line.script;
     if (!line.script) options.ghostFolder = replaysFolder();
+    if (line.ghosts) options.ghostFolder = *line.ghosts;
     if (!line.script) options.antialiasing = savedAntialiasing(line);
     std::string error;
     auto window = frontend::GameWindow::open(std::move(options), error);

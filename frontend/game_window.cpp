@@ -578,7 +578,7 @@ void GameWindow::fixedStepDone(Engine& engine) {
     // A replay's drive is no attempt of the player's: it keeps no ghost.
     if (viewer_) return;
     std::string problem;
-    ghost_->fixedStep(engine.scene().set, engine.scene().name, car, problem);
+    ghost_->fixedStep(engine.scene().set, engine.ghostName(), car, problem);
     if (!problem.empty()) std::cerr << "tarmac: " << problem << "\n";
 }
 

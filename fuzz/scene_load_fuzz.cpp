@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarmac::test::LogHost host;
     tarmac::World world(host, [](const tarmac::Behaviour&, std::string_view, std::string_view) {});
     tarmac::LoadReport report;
-    std::string sceneName;
-    bool loaded = content.loadScene(scenePath(), world, report, &sceneName);
+    tarmac::SceneHeading heading;
+    bool loaded = content.loadScene(scenePath(), world, report, &heading);
     if (loaded != report.ok()) std::abort();
     for (const tarmac::LoadError& e : report.errors)
         if (e.message.empty()) std::abort();

@@ -14,6 +14,7 @@
 
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
+#include "engine/core/daily_run.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
@@ -62,6 +63,8 @@ struct EngineServices {
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<LocalAdKit> ads;
     std::unique_ptr<BrowserOpener> browser;
+    /// Asked once, when the engine is made: the day of the launch's daily run.
+    std::unique_ptr<Calendar> calendar;
     /// Called at every scene load, where a pause costs nothing (the store checkpoints its journal here).
     std::function<void()> onSceneLoad;
 };
@@ -70,6 +73,8 @@ struct RunningScene {
     SceneSet set = SceneSet::OpenWorld;
     SceneIndex index = -1;
     std::string name;
+    /// The daily highway run, drawn from the launch's date.
+    bool daily = false;
 };
 
 class Engine final : public Host {
@@ -105,6 +110,11 @@ public:
     void notify(std::string line) { notices_.push_back(std::move(line)); }
     /// The notices since the last call.
     std::vector<std::string> takeNotices() { return std::exchange(notices_, {}); }
+    /// The UTC day ("YYYY-MM-DD") the launch began on, which its daily run is drawn from: a launch that runs
+    /// past midnight keeps its day, so that its recording holds one date and plays back whole.
+    const std::string& date() const { return date_; }
+    /// The name the running scene's ghost is kept under: the scene's own, or the daily run's of the day.
+    std::string ghostName() const { return scene_.daily ? daily::ghostName(date_) : scene_.name; }
     /// The unscaled length of the last frame, suspended or not, in seconds.
     double lastRealDelta() const { return lastRealDelta_; }
     ContentLibrary& content() { return content_; }
@@ -175,7 +185,10 @@ public:
     using Host::findObjectOfType;
     int randomRange(int first, int last) override;
     void log(std::string_view line) override;
-    PrefsStore& prefs() override { return *tracedPrefs_; }
+    /// The store as the running scene's rules see it: in the daily run, its best distance is the day's.
+    PrefsStore& prefs() override { return records_; }
+    /// The store by the keys it is saved under, whatever the scene (for scripts and playbacks).
+    PrefsStore& savedStore() { return *tracedPrefs_; }
     AdKit& ads() override { return *tracedAds_; }
     BrowserOpener& browser() override { return *tracedBrowser_; }
     std::string_view setting(std::string_view key) const override { return settings_.get(key); }
@@ -244,6 +257,8 @@ private:
     std::unique_ptr<PrefsStore> tracedPrefs_;
     std::unique_ptr<AdKit> tracedAds_;
     std::unique_ptr<BrowserOpener> tracedBrowser_;
+    daily::RecordsStore records_;
+    std::string date_;
     PlayerSettings playerSettings_;
     Trace trace_;
     World world_;
