@@ -96,7 +96,9 @@ struct RecordedDay {
     bool real;
 };
 
-void PrintTo(const RecordedDay& day, std::ostream* out) { *out << '"' << day.text << '"'; }
+void PrintTo(const RecordedDay& day, std::ostream* out) {
+    *out << '"' << day.text << '"';
+}
 
 class RecordedDays : public testing::TestWithParam<RecordedDay> {};
 

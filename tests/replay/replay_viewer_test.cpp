@@ -94,7 +94,9 @@ struct SpeedCase {
     int realFrames;
 };
 
-void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WatchedSpeed : public testing::TestWithParam<SpeedCase> {};
 
