@@ -17,6 +17,7 @@
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
 #include "frontend/ui/speedometer.hpp"
+#include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
 
 namespace tarmac::frontend {
@@ -47,7 +48,7 @@ float settingNumber(const Engine& engine, std::string_view key, float fallback) 
     std::string_view text = engine.setting(key);
     if (text.empty()) return fallback;
     float v = fallback;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), v);
     if (ec == std::errc{} && end == text.data() + text.size()) return v;
     SDL_Log("tarmac: the setting %.*s is '%.*s', not a number; using %g", static_cast<int>(key.size()),
             key.data(), static_cast<int>(text.size()), text.data(), static_cast<double>(fallback));
@@ -77,9 +78,10 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     w->options_ = std::move(options);
     w->ghost_ = std::make_unique<GhostCar>(w->options_.ghostFolder);
     w->scripted_ = !w->options_.interactive;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kContextEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, w->options_.antialiasing ? 1 : 0);
@@ -87,14 +89,15 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
-                                  w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                  w->options_.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_ && w->options_.antialiasing) {
         // No multisampled window here: a plain one.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        w->window_ =
-            SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
-                             w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w->options_.width, w->options_.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (!w->window_) {
         error = std::string("could not open the game window (") + SDL_GetError() + ")";
@@ -120,7 +123,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     w->font_ = big;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kInterfaceShaderVersion);
 
     w->renderer_ = std::make_unique<SceneRenderer>();
     if (!w->renderer_->init(error)) return nullptr;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac::replay {
 namespace {
 
@@ -9,7 +11,7 @@ constexpr std::string_view kScene = "scene", kScreen = "screen", kSetting = "set
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    return std::from_chars(text.data(), text.data() + text.size(), out).ptr == text.data() + text.size() &&
+    return numberFromChars(text.data(), text.data() + text.size(), out).ptr == text.data() + text.size() &&
            !text.empty();
 }
 
