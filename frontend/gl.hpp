@@ -2,8 +2,9 @@
 /// The OpenGL entry points: OpenGL 3.3 core from the system's GL library, or WebGL 2 (OpenGL ES 3.0) in the
 /// web build. The renderer keeps to what both have; the shader header is the one thing that differs.
 #if defined(__EMSCRIPTEN__)
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions (anisotropic filtering) need the core types first.
+#include <GLES2/gl2ext.h>
 #else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

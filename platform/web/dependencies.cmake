@@ -37,7 +37,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 if(TARMAC_WINDOW)
   tarmac_web_library(SDL2::SDL2 ${web_prefix_libsdl2} "${web_prefix_libsdl2}/include/SDL2" SDL2)
   tarmac_web_library(PkgConfig::IMGUI ${web_prefix_imgui} "${web_prefix_imgui}/include/imgui" imgui)
+  # Dear ImGui reads its fonts with Debian's stb, as natively; the window saves screenshots with it too.
   set_property(TARGET PkgConfig::IMGUI APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${web_prefix_libstb}/include/stb")
+  set_property(TARGET PkgConfig::IMGUI APPEND PROPERTY INTERFACE_LINK_LIBRARIES "${web_prefix_libstb}/lib/libstb.a")
   # WebGL 2 through emscripten's GL library, which its linker adds itself.
   add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
   set_target_properties(OpenGL::GL PROPERTIES INTERFACE_LINK_OPTIONS "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_VERSION=2")

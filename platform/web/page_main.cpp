@@ -2,7 +2,6 @@
 // script (page.js) has mounted the saved progress from IndexedDB at /save before this runs, and syncs it back
 // after every frame that wrote to it and whenever the page is hidden.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include "app/physics_wiring.hpp"
 #include "engine/core/launch.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "engine/services/sqlite_prefs_store.hpp"
 #include "frontend/game_window.hpp"
 #include "game/registry/game_registry.hpp"
 #include "platform/web/page_saves.hpp"
@@ -43,7 +43,8 @@ void frame() {
 
 }  // namespace
 
-/// The saved store's keys and values as "key=value" lines, for the browser tests (a reload must bring them back).
+/// The saved store's keys and values as "key=value" lines, for the browser tests (a reload must bring them
+/// back).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_saved_entries() {
     static std::string text;
     text.clear();

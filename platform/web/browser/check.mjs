@@ -30,7 +30,7 @@ await page.emulate({
 async function load() {
   const start = Date.now();
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 60000 });
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 30000 });
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   return Date.now() - start;
 }

@@ -72,7 +72,8 @@ var tarmacPage = (function () {
     if (m) bar.style.width = (100 * m[1] / m[2]).toFixed(1) + '%';
     if (text) statusLine.textContent = text.replace(/\s*\(.*\)/, '') || 'Loading…';
   };
-  Module['preRun'] = [function () {
+  // Added beside the packed content's own loader, which is queued here too.
+  (Module['preRun'] = Module['preRun'] || []).push(function () {
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     addRunDependency('tarmac-saves');
@@ -80,7 +81,7 @@ var tarmacPage = (function () {
       if (err) notSaving(err);
       removeRunDependency('tarmac-saves');
     });
-  }];
+  });
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
 
