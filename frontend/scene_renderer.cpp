@@ -102,7 +102,8 @@ bool SceneRenderer::init(std::string& error) {
         meshes_.push_back(uploadMesh(vertices));
     }
     glGenBuffers(1, &instanceVbo_);
-    patterns_ = makePatternTextures();
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    patterns_ = makePatternTextures(printAnisotropy(driver ? driver : ""));
     std::string unused;
     setAntialias("auto", unused);
 
@@ -137,10 +138,10 @@ bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
 }
 
 std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
-    std::uint32_t list = 0, count = 0;
+    std::uint32_t list = 0;
     for (std::uint32_t i = 0; i < lamps_.size(); ++i)
-        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
-    return list | count;
+        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= 1u << i;
+    return list;
 }
 
 std::pair<bool, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,

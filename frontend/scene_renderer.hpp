@@ -36,7 +36,7 @@ struct ViewSetup {
 
 class SceneRenderer {
 public:
-    /// The lit shader's lamp arrays hold this many; a shape's lamp list packs each index in 3 bits.
+    /// The lit shader's lamp arrays hold this many; a shape's lamp list holds one bit per lamp.
     static constexpr int kMaxLights = 8;
     static constexpr int kShadowSize = 1024;
 

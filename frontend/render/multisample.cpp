@@ -4,15 +4,23 @@
 
 namespace tarmac::frontend {
 
+bool softwareRasteriser(std::string_view driver) {
+    constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "SWR", "Software"};
+    for (std::string_view name : kSoftware)
+        if (driver.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
 int edgeSamples(std::string_view setting, std::string_view driver, std::string& error) {
     if (setting == "on") return kEdgeSamples;
     if (setting == "off") return 0;
     if (!setting.empty() && setting != "auto")
         error = "render.antialias is '" + std::string(setting) + "': give \"on\", \"off\" or \"auto\"";
-    constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "SWR", "Software"};
-    for (std::string_view name : kSoftware)
-        if (driver.find(name) != std::string_view::npos) return 0;
-    return kEdgeSamples;
+    return softwareRasteriser(driver) ? 0 : kEdgeSamples;
+}
+
+float printAnisotropy(std::string_view driver) {
+    return softwareRasteriser(driver) ? 1.0f : kPrintAnisotropy;
 }
 
 }  // namespace tarmac::frontend

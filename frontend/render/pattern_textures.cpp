@@ -6,7 +6,7 @@
 
 namespace tarmac::frontend {
 
-GLuint makePatternTextures() {
+GLuint makePatternTextures(float anisotropy) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
@@ -25,8 +25,8 @@ GLuint makePatternTextures() {
     // Ground seen at a glancing angle needs more samples along the view than across it.
     GLfloat most = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-    if (glGetError() == GL_NO_ERROR)
-        glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, 4.0f));
+    if (glGetError() == GL_NO_ERROR && anisotropy > 1)
+        glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(most, anisotropy));
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);

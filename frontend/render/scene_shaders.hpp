@@ -73,7 +73,7 @@ uniform sampler2DArray uPatterns;
 // Tiles per metre of each print, by its number.
 uniform float uPatternScale[6];
 #if LAMPS
-// The lamps that reach this shape: their count in the low 4 bits, then 3 bits per lamp's index.
+// The lamps that reach this shape, one bit each by index.
 flat in uint vLamps;
 uniform vec4 uLampPosition[8];    // xyz, 1 / range
 uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
@@ -97,6 +97,9 @@ float sunShadow(vec3 n) {
 vec3 lamp(int i, vec3 n) {
     vec3 toLight = uLampPosition[i].xyz - vWorld;
     float square = max(dot(toLight, toLight), 1e-8);
+    // Past its range a lamp gives nothing: most of a wide road lies beyond most of its lamps.
+    float reach = uLampPosition[i].w;
+    if (square * reach * reach >= 1.0) return vec3(0.0);
     float inverse = inversesqrt(square);
     vec3 l = toLight * inverse;
     float fall = clamp(1.0 - square * inverse * uLampPosition[i].w, 0.0, 1.0);
@@ -129,9 +132,9 @@ void main() {
     float facing = max(dot(n, -uSunDirection), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunRadiance * facing * shadow;
 #if LAMPS
-    uint count = vLamps & 15u;
-    for (uint k = 0u; k < count; ++k)
-        light += lamp(int((vLamps >> (4u + 3u * k)) & 7u), n);
+    // A fixed count unrolls, so each lamp's uniforms are read at a constant index rather than gathered.
+    for (int i = 0; i < 8; ++i)
+        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n);
 #endif
     vec3 colour = base.rgb * light;
     vec3 mirror = uHorizon;

@@ -95,5 +95,16 @@ TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
     }
 }
 
+TEST(PrintAnisotropy, HardwareFiltersAnisotropicallySoftwareTrilinearly) {
+    const std::pair<const char*, float> cases[] = {
+        {"AMD Radeon RX 6600", kPrintAnisotropy},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1},
+        {"softpipe", 1},
+        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy},
+    };
+    for (const auto& [driver, anisotropy] : cases)
+        EXPECT_EQ(printAnisotropy(driver), anisotropy) << driver;
+}
+
 }  // namespace
 }  // namespace tarmac::frontend
