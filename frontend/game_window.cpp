@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -53,6 +54,18 @@ float settingNumber(const Engine& engine, std::string_view key, float fallback) 
     SDL_Log("tarmac: the setting %.*s is '%.*s', not a number; using %g", static_cast<int>(key.size()),
             key.data(), static_cast<int>(text.size()), text.data(), static_cast<double>(fallback));
     return fallback;
+}
+
+/// The interface is laid out in the window's drawable pixels. A high-DPI screen (a phone's browser, three
+/// pixels a point) has more of them than the window has points, so the interface library is told to count in
+/// pixels too, the mouse included, instead of scaling everything up once more.
+void countInDrawablePixels(ImGuiIO& io) {
+    ImVec2 scale = io.DisplayFramebufferScale;
+    if (scale.x <= 0 || scale.y <= 0 || (scale.x == 1 && scale.y == 1)) return;
+    io.DisplaySize = {io.DisplaySize.x * scale.x, io.DisplaySize.y * scale.y};
+    if (io.MousePos.x > -FLT_MAX && io.MousePos.y > -FLT_MAX)
+        io.MousePos = {io.MousePos.x * scale.x, io.MousePos.y * scale.y};
+    io.DisplayFramebufferScale = {1, 1};
 }
 
 }  // namespace
@@ -583,6 +596,7 @@ void GameWindow::frameDone(Engine& engine) {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    countInDrawablePixels(ImGui::GetIO());
     ImGui::NewFrame();
     interface_.draw(engine, scene_, view, screen, touches_.current());
     if (scene_.driving()) drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);

@@ -11,6 +11,7 @@
 
 #include "app/physics_wiring.hpp"
 #include "engine/core/launch.hpp"
+#include "engine/scenario/scene_dump.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #include "frontend/game_window.hpp"
@@ -51,6 +52,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_saved_entries() {
     if (page && page->launch)
         for (const auto& [key, value] : page->launch->store().entries())
             text += key + "=" + std::to_string(value) + "\n";
+    return text.c_str();
+}
+
+/// The live scene as the scenario runner dumps it (JSON), for the browser tests to see where a tap led.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_scene_dump() {
+    static std::string text;
+    text = page && page->launch ? dumpScene(page->launch->engine()) : std::string{};
     return text.c_str();
 }
 
