@@ -74,6 +74,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--script") {
             if (!value(v)) return false;
             out.script = v;
+        } else if (a == "--ghosts") {
+            if (!value(v)) return false;
+            out.ghosts = v;
         } else if (a == "--window") {
             if (!value(v)) return false;
             auto x = v.find('x');

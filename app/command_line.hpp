@@ -20,6 +20,9 @@ struct CommandLine {
     std::optional<std::string> script;
     /// `tarmac play --screenshot PATH[@FRAME]`, as given.
     std::vector<std::string> screenshots;
+    /// `tarmac play --ghosts FOLDER`: where ghosts are kept and shown from, for a script too (which otherwise
+    /// keeps none), so that a scripted second attempt can be looked at beside the first.
+    std::optional<std::filesystem::path> ghosts;
     /// `tarmac play --window WxH`: the window's size in pixels, else 1280x720.
     std::optional<std::pair<int, int>> window;
     /// `tarmac replay --export PATH` / `--import PATH`: share a recording.

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage:
   tarmac play [--demo] [--prefs PATH] [--seed N] [--set KEY=VALUE]... [--content DIR]
-              [--script FILE] [--screenshot PATH[@FRAME]]... [--window WxH]
+              [--script FILE] [--screenshot PATH[@FRAME]]... [--window WxH] [--ghosts DIR]
   tarmac run [--dump] [--hash] [--seed N] [--prefs PATH] [--delta SECONDS] [--content DIR] FILE...
   tarmac check [--unbound] [--content DIR] [DIR|FILE...]
   tarmac replay [--hash] [--content DIR] FILE | --export PATH | --import PATH

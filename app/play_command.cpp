@@ -7,6 +7,7 @@
 #include "app/replay_command.hpp"
 #include "engine/replay/launch_header.hpp"
 #include "engine/replay/launch_recorder.hpp"
+#include "engine/replay/replay_viewer.hpp"
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/settings/setting_list.hpp"
@@ -91,13 +92,22 @@ int playGame(const CommandLine& line, const GameDefinition& game, frontend::Game
     attachPhysics(*launch);
     Engine& engine = launch->engine();
     window.attach(engine);
-    replay::LaunchStart start{buildName(), options.seed,        options.settings,         SceneSet::OpenWorld,
-                              0,           engine.screenSize(), launch->store().entries()};
+    replay::LaunchStart start{
+        buildName(), options.seed,        options.settings,          SceneSet::OpenWorld,
+        0,           engine.screenSize(), launch->store().entries(), engine.date()};
     engine.loadScene(start.set, start.index);
     engine.applyPendingLoad();
     // The whole launch is recorded, from the garage on, for `tarmac replay`.
     replay::LaunchRecorder recorder(engine, replay::headerFor(start));
+    // *Watch replay* plays the recording so far in a launch of its own, from the drive's scene on.
+    window.setReplayOpener([&](std::string& error) {
+        auto viewer = replay::ReplayViewer::open({&game, line.contentRoot, attachPhysics},
+                                                 recorder.snapshot(), "this launch's recording", error);
+        if (viewer) viewer->skipTo(recorder.sceneStartFrame());
+        return viewer;
+    });
     window.run(engine, [&recorder](double delta) { return recorder.beforeFrame(delta); });
+    window.setReplayOpener({});
     keepRecording(recorder.finish());
     return 0;
 }
@@ -128,6 +138,7 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
     options.vsync = !line.script;
     options.interactive = !line.script;
     if (!line.script) options.ghostFolder = replaysFolder();
+    if (line.ghosts) options.ghostFolder = *line.ghosts;
     if (!line.script) options.antialiasing = savedAntialiasing(line);
     std::string error;
     auto window = frontend::GameWindow::open(std::move(options), error);

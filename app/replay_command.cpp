@@ -7,6 +7,7 @@
 #include "engine/replay/launch_header.hpp"
 #include "engine/replay/launch_player.hpp"
 #include "engine/replay/launch_recorder.hpp"
+#include "engine/replay/replay_viewer.hpp"
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
@@ -31,7 +32,8 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
 }
 
 /// The recording in a file, checked whole, or nullopt after one line on stderr.
-std::optional<replay::Recording> load(const std::filesystem::path& path) {
+std::optional<replay::Recording> load(const std::filesystem::path& path,
+                                      std::vector<std::uint8_t>* keptBytes = nullptr) {
     std::string error;
     auto bytes = readFile(path, error);
     if (!bytes) {
@@ -43,7 +45,22 @@ std::optional<replay::Recording> load(const std::filesystem::path& path) {
         std::cerr << "tarmac replay: " << replay::describe(path.string(), *bad) << "\n";
         return std::nullopt;
     }
+    if (keptBytes) *keptBytes = std::move(*bytes);
     return std::get<replay::Recording>(std::move(result));
+}
+
+/// Prints the hash the playback ended on; 1 when it is not the recorded one.
+int reportEnd(const std::filesystem::path& path, Engine& engine, const replay::Recording& recording,
+              const replay::LaunchPlayer& player, std::ostream& out) {
+    for (const std::string& stray : player.strayEvents())
+        std::cerr << "tarmac replay: " << path.string() << ": " << stray << "\n";
+    const std::uint64_t hash = replay::launchHash(engine);
+    out << path.string() << ": hash " << hex64(hash) << " after " << recording.frameCount << " frames\n";
+    if (recording.header.finalHash && *recording.header.finalHash != hash) {
+        out << path.string() << ": the recording ended on " << hex64(*recording.header.finalHash) << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 int copyChecked(const std::filesystem::path& from, const std::filesystem::path& to, std::ostream& out) {
@@ -61,7 +78,8 @@ int copyChecked(const std::filesystem::path& from, const std::filesystem::path& 
 
 int play(const std::filesystem::path& path, const CommandLine& line, const GameDefinition& game,
          std::ostream& out) {
-    auto recording = load(path);
+    std::vector<std::uint8_t> bytes;
+    auto recording = load(path, &bytes);
     if (!recording) return 2;
     std::string error;
     auto start = replay::startFrom(recording->header, error);
@@ -72,6 +90,34 @@ int play(const std::filesystem::path& path, const CommandLine& line, const GameD
     if (start->build != buildName())
         std::cerr << "tarmac replay: " << path.string() << " was made by " << start->build << ", and this is "
                   << buildName() << "; it may play out differently\n";
+#ifdef TARMAC_HAS_WINDOW
+    if (!line.hash) {
+        // In the window with the replay bar: pause, speeds, the chase and the free camera.
+        auto viewer =
+            replay::ReplayViewer::open({&game, line.contentRoot, attachPhysics}, bytes, path.string(), error);
+        if (!viewer) {
+            std::cerr << "tarmac replay: " << error << "\n";
+            return 2;
+        }
+        // The viewer keeps the player's hands off the recorded game itself; they move only the bar and
+        // the cameras.
+        frontend::WindowOptions options;
+        auto window = frontend::GameWindow::open(std::move(options), error);
+        if (!window) {
+            std::cerr << "tarmac replay: " << error << " (--hash plays it headless)\n";
+            return 3;
+        }
+        window->watch(std::move(viewer));
+        viewer = window->runWatching();
+        window->finish(std::cerr);
+        if (!viewer->ended()) {
+            out << path.string() << ": left at frame " << viewer->framesPlayed() << " of "
+                << recording->frameCount << "\n";
+            return 0;
+        }
+        return reportEnd(path, viewer->engine(), viewer->recording(), viewer->player(), out);
+    }
+#endif
     StderrDiagnostics diagnostics;
     LoadReport report;
     auto launch =
@@ -81,38 +127,11 @@ int play(const std::filesystem::path& path, const CommandLine& line, const GameD
         return 2;
     }
     attachPhysics(*launch);
-    Engine& engine = launch->engine();
-    replay::LaunchPlayer player(engine, *recording);
-#ifdef TARMAC_HAS_WINDOW
-    if (!line.hash) {
-        // The recording's own frames in the window, at their own pace; the player's hands stay off them.
-        frontend::WindowOptions options;
-        options.interactive = false;
-        auto window = frontend::GameWindow::open(std::move(options), error);
-        if (!window) {
-            std::cerr << "tarmac replay: " << error << " (--hash plays it headless)\n";
-            return 3;
-        }
-        window->attach(engine);
-        replay::begin(engine, *start);
-        window->run(engine, [&player](double) { return player.feedFrame(); });
-        window->finish(std::cerr);
-    } else
-#endif
-    {
-        replay::begin(engine, *start);
-        while (player.playFrame()) {
-        }
+    replay::LaunchPlayer player(launch->engine(), *recording);
+    replay::begin(launch->engine(), *start);
+    while (player.playFrame()) {
     }
-    for (const std::string& stray : player.strayEvents())
-        std::cerr << "tarmac replay: " << path.string() << ": " << stray << "\n";
-    const std::uint64_t hash = replay::launchHash(launch->engine());
-    out << path.string() << ": hash " << hex64(hash) << " after " << recording->frameCount << " frames\n";
-    if (recording->header.finalHash && *recording->header.finalHash != hash) {
-        out << path.string() << ": the recording ended on " << hex64(*recording->header.finalHash) << "\n";
-        return 1;
-    }
-    return 0;
+    return reportEnd(path, launch->engine(), *recording, player, out);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // of writes between two loads (their checkpoints untimed, reported apart).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -144,6 +145,66 @@ void storeWrite(benchmark::State& state) {
 
 // 200 writes is a busy scene; 5000 writes without a scene load grows the WAL to about 20 MB.
 BENCHMARK(storeWrite)->Arg(200)->Arg(5000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// Times the thread slept since the last call (a lock, a sync, a read from disk), told apart from being
+/// preempted by the scheduler, which a loaded machine does to any frame.
+long sleepsOfThisThread() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+/// What a frame pays for its writes while the background checkpoint copies the WAL. Each iteration is one
+/// frame writing a batch of keys (the end of a race writes several at once); frames follow one another
+/// without a pause, so that the WAL passes its size again and again and many batches land while a checkpoint
+/// runs, the worst case. Frames that found a checkpoint in progress are reported apart from quiet ones.
+///
+/// Goal: no frame past 1 ms and `ratio_p99` (checkpoint frames against quiet frames) near 1. On a loaded
+/// machine the wall times also hold preemption; `*_frames_that_slept` counts frames whose thread gave up the
+/// processor itself, which is what waiting for the checkpoint would do.
+void storeFrameDuringCheckpoint(benchmark::State& state) {
+    const std::array<std::string, 6> keys = {"Coins",         "points",       "gamecounter",
+                                             "TotalDistance", "BestDistance", "RaceComplete"};
+    const auto batch = static_cast<std::size_t>(state.range(0));
+    BenchDir dir;
+    StderrDiagnostics diagnostics;
+    auto store = SqlitePrefsStore::open(dir.file("prefs.sqlite3"), diagnostics);
+
+    std::vector<double> quiet, duringCheckpoint;
+    quiet.reserve(static_cast<std::size_t>(state.max_iterations));
+    duringCheckpoint.reserve(static_cast<std::size_t>(state.max_iterations));
+    int quietSlept = 0, checkpointSlept = 0;
+    int value = 0;
+    for (auto _ : state) {
+        const bool checkpointing = store->checkpointInProgress();
+        const long sleepsBefore = sleepsOfThisThread();
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < batch; ++i)
+            store->setInt(keys[i % keys.size()], ++value);
+        const auto took = Clock::now() - start;
+        const bool slept = sleepsOfThisThread() != sleepsBefore;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        (checkpointing ? duringCheckpoint : quiet).push_back(microseconds(took));
+        (checkpointing ? checkpointSlept : quietSlept) += slept ? 1 : 0;
+    }
+    store->waitForCheckpoint();
+    state.counters["frames_in_checkpoint"] = static_cast<double>(duringCheckpoint.size());
+    state.counters["checkpoint_frames_that_slept"] = checkpointSlept;
+    state.counters["quiet_frames_that_slept"] = quietSlept;
+    setLatencyCounters(state, "checkpoint_frame", duringCheckpoint);
+    setLatencyCounters(state, "quiet_frame", quiet);
+    const auto over1ms = [](const std::vector<double>& frames) {
+        return std::count_if(frames.begin(), frames.end(), [](double us) { return us > 1000; });
+    };
+    state.counters["frames_over_1ms"] = static_cast<double>(over1ms(quiet) + over1ms(duringCheckpoint));
+    state.counters["ratio_p99"] = percentile(duringCheckpoint, 0.99) / percentile(quiet, 0.99);
+}
+
+BENCHMARK(storeFrameDuringCheckpoint)
+    ->Arg(6)
+    ->Iterations(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarmac

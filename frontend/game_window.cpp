@@ -12,11 +12,14 @@
 #include <functional>
 #include <iostream>
 #include <thread>
+#include <type_traits>
 
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/ui/glyph_ranges.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
@@ -129,8 +132,12 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.Fonts->AddFontDefault();
-    ImFont* big =
-        std::filesystem::exists(kFontFile) ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f) : nullptr;
+    // ImGui keeps the ranges, so they live as long as the program.
+    static_assert(std::is_same_v<ImWchar, std::uint16_t>);
+    const ImWchar* glyphs = kInterfaceGlyphs.data();
+    ImFont* big = std::filesystem::exists(kFontFile)
+                      ? io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f, nullptr, glyphs)
+                      : nullptr;
     w->interface_.setFont(big);
     w->overlay_.setFont(big);
     w->font_ = big;
@@ -164,6 +171,12 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::attach(Engine& engine) {
+    live_ = &engine;
+    connect(engine);
+    applySettings(engine);
+}
+
+void GameWindow::connect(Engine& engine) {
     engine.setFrameObserver(this);
     renderer_->setCarModels(&engine.content().carModels());
     camera_.setRayCast([this, &engine](Vec3 origin, Vec3 direction, float length) -> std::optional<float> {
@@ -177,7 +190,6 @@ void GameWindow::attach(Engine& engine) {
     engine.setScreenSize({static_cast<float>(w), static_cast<float>(h)});
     soundCursor_ = 0;
     loops_.clear();
-    applySettings(engine);
 }
 
 void GameWindow::applySettings(Engine& engine) {
@@ -221,16 +233,32 @@ void GameWindow::run(Engine& engine, const FramePacer& pace) {
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         delta = std::min(delta, Engine::kMaxWindowDelta);
-        if (pace) {
-            const std::optional<double> paced = pace(delta);
-            if (!paced) break;
-            delta = *paced;
+        if (viewer_) {
+            watchFrame();
+            left_.reset();
+        } else {
+            if (pace) {
+                const std::optional<double> paced = pace(delta);
+                if (!paced) break;
+                delta = *paced;
+            }
+            engine.frame(delta);
         }
-        engine.frame(delta);
         auto waiting = Clock::now();
         std::this_thread::sleep_until(now + period - std::chrono::milliseconds(1));
         idle_ = std::chrono::duration<double>(Clock::now() - waiting).count();
     }
+}
+
+void GameWindow::flyFreeCamera(const Uint8* keys) {
+    if (!keys || !camera_.free()) return;
+    const float step = static_cast<float>(lastDelta_) * 12.0f;
+    auto fly = [&](KeyAction on, KeyAction back) {
+        return (keys_.held(keys, on) ? step : 0) - (keys_.held(keys, back) ? step : 0);
+    };
+    camera_.steer({fly(KeyAction::FlyRight, KeyAction::FlyLeft), fly(KeyAction::FlyUp, KeyAction::FlyDown),
+                   fly(KeyAction::FlyForward, KeyAction::FlyBack)},
+                  0, 0);
 }
 
 void GameWindow::keyDown(Engine& engine, SDL_Scancode key) {
@@ -294,6 +322,10 @@ void GameWindow::pollEvents(Engine& engine) {
                 quit_ = true;
                 break;
             case SDL_KEYDOWN: {
+                if (viewer_) {
+                    if (!e.key.repeat && !ImGui::GetIO().WantCaptureKeyboard) watchKey(e.key.keysym.scancode);
+                    break;
+                }
                 std::optional<KeyAction> action = keys_.actionOf(e.key.keysym.scancode);
                 bool windowKey = action == KeyAction::DeveloperView || action == KeyAction::FullScreen;
                 if ((keys || windowKey) && !e.key.repeat) keyDown(engine, e.key.keysym.scancode);
@@ -344,7 +376,8 @@ void GameWindow::pollEvents(Engine& engine) {
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (!options_.interactive) break;
+                if (viewer_ && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) replayCommand(kReplayExit);
+                if (viewer_ || !options_.interactive) break;
                 if (!gamePad_) break;
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keyDown(engine, SDL_SCANCODE_ESCAPE);
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y) keyDown(engine, keys_.key(KeyAction::Horn));
@@ -352,8 +385,12 @@ void GameWindow::pollEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     touches_.cancelAll();
-                    // A drive pauses when the player turns to another window, as on a phone.
-                    if (options_.interactive) screens_.focusLost(engine);
+                    // A drive pauses when the player turns to another window, as on a phone; so does a
+                    // replay.
+                    if (viewer_)
+                        viewer_->clock().setPaused(true);
+                    else if (options_.interactive)
+                        screens_.focusLost(engine);
                 }
                 break;
             default:
@@ -364,6 +401,11 @@ void GameWindow::pollEvents(Engine& engine) {
 
 void GameWindow::feedInput(Engine& engine, Vec2 screen) {
     const std::vector<Touch>& touches = touches_.nextFrame();
+    // A replay plays its recorded input; the player's hands move only its bar and the cameras.
+    if (viewer_) {
+        watchInput(screen, touches);
+        return;
+    }
     if (!options_.interactive) return;
     ImGuiIO& io = ImGui::GetIO();
     bool mouseFree = !io.WantCaptureMouse;
@@ -374,6 +416,11 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         engine.setTouches({});
         engine.setDrivingInput({});
         return;
+    }
+    if (watchOffered_ && mouseFree) {
+        const OverlayButton watch = watchReplayButton(screen);
+        for (int id : watchTaps_.feed(touches, std::span(&watch, 1), screen))
+            replayCommand(id);
     }
     interface_.handleTouches(engine, scene_, touches, screen, io.WantCaptureMouse);
     for (const Handle<MenuButton>& pressed : interface_.presses())
@@ -397,16 +444,7 @@ void GameWindow::feedInput(Engine& engine, Vec2 screen) {
         s.keyThrottle = held(KeyAction::Throttle);
         s.keyBrake = held(KeyAction::Brake);
         s.keyHandbrake = held(KeyAction::Handbrake);
-        if (camera_.free()) {
-            float step = static_cast<float>(lastDelta_) * 12.0f;
-            auto fly = [&](KeyAction on, KeyAction back) {
-                return (held(on) ? step : 0) - (held(back) ? step : 0);
-            };
-            camera_.steer(
-                {fly(KeyAction::FlyRight, KeyAction::FlyLeft), fly(KeyAction::FlyUp, KeyAction::FlyDown),
-                 fly(KeyAction::FlyForward, KeyAction::FlyBack)},
-                0, 0);
-        }
+        flyFreeCamera(k);
     }
     if (pad_ && gamePad_) {
         auto axis = [&](SDL_GameControllerAxis a) {
@@ -455,7 +493,7 @@ void GameWindow::walk(const Uint8* keys, Vec2 screen) {
 
 void GameWindow::playSounds(Engine& engine) {
     // A suspended game is silent too, as a phone silences a game behind an advertisement.
-    audio_->setPaused(engine.audioPaused() || engine.suspended());
+    audio_->setPaused(engine.audioPaused() || engine.suspended() || (viewer_ && viewer_->clock().paused()));
     const auto& entries = engine.trace().entries();
     // A cleared trace starts over.
     if (soundCursor_ > entries.size()) soundCursor_ = 0;
@@ -553,14 +591,21 @@ void GameWindow::fixedStepDone(Engine& engine) {
     // frame's steps destroyed.
     const SceneObject* car = drivenCar_.get();
     if (car && !car->live()) car = nullptr;
+    // A replay's drive is no attempt of the player's: it keeps no ghost.
+    if (viewer_) return;
     std::string problem;
-    ghost_->fixedStep(engine.scene().set, engine.scene().name, car, problem);
+    ghost_->fixedStep(engine.scene().set, engine.ghostName(), car, problem);
     if (!problem.empty()) std::cerr << "tarmac: " << problem << "\n";
 }
 
 void GameWindow::frameDone(Engine& engine) {
-    // Once the window is closed a script still runs to its end, with nothing more to draw.
-    if (quit_) return;
+    // Once the window is closed a script still runs to its end, with nothing more to draw; a replay's
+    // frames are drawn once a real frame's worth have played.
+    if (quit_ || advancing_) return;
+    present(engine);
+}
+
+void GameWindow::present(Engine& engine) {
     auto now = std::chrono::steady_clock::now();
     lastDelta_ = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
@@ -576,12 +621,17 @@ void GameWindow::frameDone(Engine& engine) {
     const VehicleTelemetry* telemetry =
         scene_.car && engine.physics() ? engine.physics()->telemetry(*scene_.car) : nullptr;
     slides_.update(scene_, engine.drivingInput().throttle, static_cast<float>(engine.deltaTime()), telemetry);
-    screens_.frame(engine, soundCursor_, options_.interactive);
+    if (!viewer_) screens_.frame(engine, soundCursor_, options_.interactive);
+    // Offered over a result, unless a screen of the window or an advertisement covers the game.
+    watchOffered_ = !viewer_ && options_.openReplay && options_.interactive && showsResult(scene_) &&
+                    !screens_.suspends(engine, options_.interactive);
     pollEvents(engine);
     feedInput(engine, screen);
     playSounds(engine);
 
-    CameraPose pose = camera_.update(scene_, static_cast<float>(engine.deltaTime()));
+    ScreenRect carArea = showroomCarRect(screen);
+    camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
+    CameraPose pose = camera_.update(scene_, viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime()));
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
     view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);
@@ -590,7 +640,7 @@ void GameWindow::frameDone(Engine& engine) {
     view.height = h;
     view.scale = scale_;
     slides_.draw(scene_.items);
-    ghost_->setShown(engine.playerSettings().on(settings::ghosts));
+    ghost_->setShown(!viewer_ && engine.playerSettings().on(settings::ghosts));
     ghost_->draw(scene_, engine.fixedStepFraction());
     renderer_->draw(scene_, view);
 
@@ -598,8 +648,12 @@ void GameWindow::frameDone(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     countInDrawablePixels(ImGui::GetIO());
     ImGui::NewFrame();
+    // A replay shows no driving buttons (nobody drives it); its bar and *Watch replay* sit where the
+    // buttons and the speedometer would.
+    interface_.setDriveButtonsShown(!viewer_);
     interface_.draw(engine, scene_, view, screen, touches_.current());
-    if (scene_.driving()) drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
+    if (scene_.driving() && !viewer_ && !watchOffered_)
+        drawSpeedometer(ImGui::GetBackgroundDrawList(), font_, slides_.car(), screen);
     if (scene_.onFoot()) {
         // The touches as the walking rules read them this frame, scripted ones too.
         walkStick_.follow(engine.touches(), screen);
@@ -607,7 +661,16 @@ void GameWindow::frameDone(Engine& engine) {
     } else {
         walkStick_.reset();
     }
-    overlay_.draw(engine, screens_, screen, touches_.current());
+    if (viewer_) {
+        drawReplayBar(screen);
+    } else {
+        overlay_.draw(engine, screens_, screen, touches_.current());
+        if (watchOffered_) {
+            const OverlayButton watch = watchReplayButton(screen);
+            drawButton(ImGui::GetForegroundDrawList(), font_, watch.rect, watch.caption.c_str(),
+                       ButtonLook::highlighted(), uiScale(screen));
+        }
+    }
     inspector_.draw(engine, {audio_->masterVolume(), scale_, scaleChoice_.automatic && !scripted_});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -618,8 +681,11 @@ void GameWindow::frameDone(Engine& engine) {
     SDL_GL_SwapWindow(window_);
     lastShown_ = std::chrono::steady_clock::now();
     idle_ = 0;
-    // The next frame of the scene waits while a screen of the window or an advertisement covers it.
-    engine.setSuspended(screens_.suspends(engine, options_.interactive));
+    // The next frame of the scene waits while a screen of the window or an advertisement covers it; a
+    // replay keeps to the suspension it recorded.
+    if (!viewer_) engine.setSuspended(screens_.suspends(engine, options_.interactive));
+    // The game's frame is over: from the next one on, the replay asked for shows in its place.
+    openWatchWanted();
 }
 
 }  // namespace tarmac::frontend

@@ -10,11 +10,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/replay/replay_viewer.hpp"
 #include "frontend/audio_output.hpp"
 #include "frontend/camera_rig.hpp"
 #include "frontend/effects/slide_effects.hpp"
@@ -29,6 +31,7 @@
 #include "frontend/screenshots.hpp"
 #include "frontend/touch_tracker.hpp"
 #include "frontend/ui/overlay_view.hpp"
+#include "frontend/ui/replay_bar.hpp"
 #include "frontend/ui/screens.hpp"
 #include "frontend/ui/walk_stick.hpp"
 
@@ -49,6 +52,9 @@ struct WindowOptions {
     std::vector<ScreenshotRequest> screenshots;
     /// Where the best attempts' ghosts are kept; empty (a script, a replay) keeps and shows none.
     std::filesystem::path ghostFolder;
+    /// Opens a viewer of the drive on show, from the launch's recording so far; null with one line in
+    /// `error` when it cannot. Without it no *Watch replay* is offered.
+    std::function<std::unique_ptr<replay::ReplayViewer>(std::string& error)> openReplay;
 };
 
 class GameWindow final : public FrameObserver {
@@ -68,7 +74,28 @@ public:
     /// the recorded one, and nullopt ends the run.
     using FramePacer = std::function<std::optional<double>(double)>;
     /// Plays until the window is closed, each frame as long as the real clock says (capped for stalls).
+    /// While a replay is watched the game waits: none of its frames run.
     void run(Engine& engine, const FramePacer& pace = {});
+
+    /// Shows the viewer's replay in place of the attached game, which waits untouched until the replay is
+    /// left: the window feeds it no frame and no input meanwhile.
+    void watch(std::unique_ptr<replay::ReplayViewer> viewer);
+    /// Plays the watched replay until it is left (Exit) or the window is closed, and hands the viewer back:
+    /// `tarmac replay`.
+    std::unique_ptr<replay::ReplayViewer> runWatching();
+    /// One real frame of the watched replay: the recorded frames its clock owes, then one picture.
+    void watchFrame();
+    /// Back to the game the replay interrupted, as it was; the viewer is handed back.
+    std::unique_ptr<replay::ReplayViewer> stopWatching();
+    /// Sets `WindowOptions::openReplay`, for a launch made after the window opened.
+    void setReplayOpener(decltype(WindowOptions::openReplay) open) { options_.openReplay = std::move(open); }
+    replay::ReplayViewer* viewer() { return viewer_.get(); }
+    /// Acts on a part of the replay bar (a `ReplayBarId`) as a tap on it would.
+    void replayCommand(int id);
+    /// The free camera is on.
+    bool freeCamera() const { return camera_.free(); }
+    /// *Watch replay* showed over the last frame drawn.
+    bool watchOffered() const { return watchOffered_; }
     bool quitRequested() const { return quit_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
@@ -95,6 +122,23 @@ private:
     GameWindow() = default;
     void pollEvents(Engine& engine);
     void keyDown(Engine& engine, SDL_Scancode key);
+    /// Keys while a replay is watched: its bar's, the cameras' and the window's own.
+    void watchKey(SDL_Scancode key);
+    /// The frame's picture and input: a frame the engine ran, or a watched replay's.
+    void present(Engine& engine);
+    /// Draws to `engine` from now on, with the window's own settings as they are.
+    void connect(Engine& engine);
+    /// Fingers and keys while a replay is watched: taps on its bar, drags and keys that move the cameras.
+    void watchInput(Vec2 screen, std::span<const Touch> touches);
+    /// Fly keys move the free camera.
+    void flyFreeCamera(const Uint8* keys);
+    void drawReplayBar(Vec2 screen);
+    /// Opens the replay of the drive on show, when the player asked for it this frame.
+    void openWatchWanted();
+    /// Stops the looping sounds of the engine drawn now (kept in `loops`), and plays those of `resumed`
+    /// again.
+    void swapLoops(std::unordered_map<std::uint64_t, Handle<SoundSource>>& kept,
+                   std::unordered_map<std::uint64_t, Handle<SoundSource>> resumed);
     /// Puts the player's settings to work: volumes, render scale, keys.
     void applySettings(Engine& engine);
     void feedInput(Engine& engine, Vec2 screen);
@@ -150,6 +194,24 @@ private:
     /// The trace read so far, for the sounds it records.
     std::size_t soundCursor_ = 0;
     std::unordered_map<std::uint64_t, Handle<SoundSource>> loops_;
+    /// The game drawn when no replay is watched, and the replay being watched.
+    Engine* live_ = nullptr;
+    std::unique_ptr<replay::ReplayViewer> viewer_;
+    /// The viewer left during the last picture, until the loop that runs it takes it.
+    std::unique_ptr<replay::ReplayViewer> left_;
+    /// Set while the viewer plays frames: the picture is drawn once they are all played.
+    bool advancing_ = false;
+    /// Seconds of the replay played since the last picture, for the chase camera's springs.
+    float replayDelta_ = 0;
+    bool watchWanted_ = false, exitWanted_ = false;
+    /// Fingers down on a watched replay, and whether each went down off its bar (a drag of the camera).
+    std::unordered_map<int, bool> dragging_;
+    /// Whether *Watch replay* shows this frame.
+    bool watchOffered_ = false;
+    TapTracker watchTaps_, barTaps_;
+    /// The game's looping sounds, held while a replay plays its own.
+    std::unordered_map<std::uint64_t, Handle<SoundSource>> liveLoops_;
+    std::size_t liveSoundCursor_ = 0;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;

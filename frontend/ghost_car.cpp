@@ -7,8 +7,12 @@ namespace {
 
 /// How near the kept ghost's end an attempt must end to count as the same course run through.
 constexpr float kSameEnd = 15;
-/// A ghost is a glassy pale blue.
-constexpr Color kGhostColor{0.75f, 0.85f, 1.0f, 0.35f};
+/// A ghost is a glassy pale cyan with a glow of its own, a colour no car of the traffic wears, so that it
+/// reads at dusk, at night and far ahead.
+constexpr Color kGhostColor{0.6f, 0.9f, 1.0f, 0.5f};
+constexpr float kGhostGlow = 0.6f;
+/// Near the car the ghost fades out, from this far apart in metres and over this much more.
+constexpr float kFadeFrom = 1.5f, kFadeOver = 3.0f;
 
 Pose poseOf(const replay::TrackPose& p) {
     return {p.position, p.rotation};
@@ -67,6 +71,9 @@ void GhostCar::draw(FrameScene& scene, float fraction) const {
     // The car is drawn between this attempt's last two steps; the ghost between the same two of its run.
     const Pose to = poseOf(ghost_->poses[step - 1]);
     const Pose at = blend(step >= 2 ? poseOf(ghost_->poses[step - 2]) : to, to, fraction);
+    // Over the car itself the ghost is kept but not drawn: the two would fight for the same pixels.
+    const float fade =
+        std::clamp((length(at.position - scene.carPose.position) - kFadeFrom) / kFadeOver, 0.0f, 1.0f);
     // The car's items, moved from where the car is drawn to where the ghost is.
     const Quat turn = at.rotation * scene.carPose.rotation.inverse();
     const std::size_t begin = scene.carItems.first, end = scene.carItems.second;
@@ -74,8 +81,15 @@ void GhostCar::draw(FrameScene& scene, float fraction) const {
         DrawItem item = scene.items[i];
         item.model = transform(at.position, turn) * transform(-scene.carPose.position, {}) * item.model;
         item.normal = normalTransform(turn, {1, 1, 1}) * item.normal;
-        item.color = {item.color.r * kGhostColor.r, item.color.g * kGhostColor.g,
-                      item.color.b * kGhostColor.b, kGhostColor.a};
+        // One hue for the whole car, its parts told apart by their lightness alone.
+        const float shade = 0.6f + 0.4f * (0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b);
+        item.color = {kGhostColor.r * shade, kGhostColor.g * shade, kGhostColor.b * shade,
+                      kGhostColor.a * fade};
+        item.finish = Finish::Matte;
+        item.pattern = Pattern::None;
+        item.emission = kGhostGlow;
+        item.reflection = 0;
+        item.ghost = true;
         scene.items.push_back(item);
     }
 }

@@ -29,8 +29,9 @@ public:
     /// the driven car's pose, if any, joins this attempt's track. Bad ghost files give one line in `problem`.
     void fixedStep(SceneSet set, const std::string& scene, const SceneObject* car, std::string& problem);
     /// Adds the ghost's items to `scene`: copies of the driven car's, moved to the ghost's pose `fraction` of
-    /// the way between the same two steps of its run as the car is drawn between; nothing without a ghost, a
-    /// car, or once the ghost's run has ended.
+    /// the way between the same two steps of its run as the car is drawn between, in one see-through hue and
+    /// faded out within a few metres of the car; nothing without a ghost, a car, or once the ghost's run has
+    /// ended.
     void draw(FrameScene& scene, float fraction) const;
     /// The ghost being shown, if any.
     const replay::GhostTrack* ghost() const { return ghost_ ? &*ghost_ : nullptr; }

@@ -72,8 +72,7 @@ void Inspector::details(SceneObject& object) {
 }
 
 void Inspector::handling(Engine& engine) {
-    PhysicsBackend* physics = engine.physics();
-    if (!physics) return;
+    if (!engine.physics()) return;
     // The open-world car on show can be tuned apart from the global preset, to feel each row of the table.
     static constexpr std::pair<HandlingPreset, const char*> kPresets[] = {
         {HandlingPreset::Simulator, "Simulator"},
@@ -85,10 +84,11 @@ void Inspector::handling(Engine& engine) {
     ImGui::TextUnformatted("tune the selected car:");
     for (const auto& [preset, name] : kPresets) {
         ImGui::SameLine();
-        if (ImGui::SmallButton(name)) physics->tunePreset(preset);
+        // Through the engine, so that the launch's recording keeps it.
+        if (ImGui::SmallButton(name)) engine.tuneHandling(preset);
     }
     ImGui::SameLine();
-    if (ImGui::SmallButton("reset")) physics->resetTuning();
+    if (ImGui::SmallButton("reset")) engine.tuneHandling(std::nullopt);
 }
 
 void Inspector::draw(Engine& engine, const WindowFacts& window) {

@@ -229,7 +229,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
     }
 
     // The driving buttons, while the driven car takes the player's input.
-    if (scene.car && scene.car->canBeControlled) {
+    if (driveButtons_ && scene.car && scene.car->canBeControlled) {
         std::array<bool, 4> down = heldDriveButtons(touches, screen, driveLayout_);
         if (sliderSteer(touches, screen, driveLayout_) != 0) down[static_cast<int>(DriveButton::Left)] = true;
         for (DriveButton b : kDriveButtons) {

@@ -25,6 +25,8 @@ public:
     void setFont(ImFont* font) { font_ = font; }
     /// Where the on-screen driving controls sit, as the player chose.
     void setDriveLayout(const DriveLayout& layout) { driveLayout_ = layout; }
+    /// Whether the driving buttons are drawn while a car is driven (a replay has nobody to drive it).
+    void setDriveButtonsShown(bool shown) { driveButtons_ = shown; }
 
     /// Follows each finger from where it went down: a button is pressed when the finger lifts inside the
     /// button it began on. `blocked` fingers (over the developer view) touch nothing.
@@ -65,6 +67,7 @@ private:
 
     ImFont* font_ = nullptr;
     DriveLayout driveLayout_;
+    bool driveButtons_ = true;
     /// Where this frame's parts sit; laid out again for the touches and for drawing.
     InterfacePlacement placement_;
     std::vector<Grab> grabs_;

@@ -144,9 +144,11 @@ std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
     return list;
 }
 
-std::pair<bool, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
-                                                      std::size_t index) const {
-    return {blendedItem(items[index]), meshOf_[index]};
+std::pair<SceneRenderer::Layer, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
+                                                                      std::size_t index) const {
+    const DrawItem& item = items[index];
+    const Layer layer = item.ghost ? Layer::Ghost : blendedItem(item) ? Layer::SeeThrough : Layer::Solid;
+    return {layer, meshOf_[index]};
 }
 
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
@@ -160,20 +162,23 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
         while (end < byMesh_.size() && group(end) == group(first))
             ++end;
         run = end;
-        auto [blended, mesh] = group(first);
+        auto [layer, mesh] = group(first);
+        const bool blended = layer != Layer::Solid;
         // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
         if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
         // The lit pass draws the shapes lamps reach apart from the rest; the shadow pass needs no such split.
         for (int split = casters ? 1 : 0; split < 2; ++split) {
             bool lit = split == 0;
-            // Planes are seen from both sides, see-through shapes show their far side through the near one,
-            // and a mirrored shape turns its faces inside out.
-            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && !blended, lit, blended};
+            // Planes are seen from both sides, see-through shapes show their far side through the near one
+            // (the ghost shows only its near side), and a mirrored shape turns its faces inside out.
+            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && layer != Layer::SeeThrough, lit, layer};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
                 if (!casters && (lampLists_[index] != 0) != lit) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
+                // A ghost faded out entirely takes no part, not even in the depth of its own shell.
+                if (layer == Layer::Ghost && item.color.a <= 0) continue;
                 Instance in;
                 std::copy(item.model.m.begin(), item.model.m.end(), in.model);
                 for (int c = 0; c < 3; ++c)
@@ -228,7 +233,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
         auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
         if (ga != gb) return ga < gb;
-        return ga.first ? a > b : a < b;
+        return ga.first != Layer::Solid ? a > b : a < b;
     });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);
@@ -240,11 +245,11 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters, bool blended,
+void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer,
                                 bool solidsOnly) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
-        if (!casters && b.blended != blended) continue;
+        if (!casters && b.layer != layer) continue;
         if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         if (!casters) glUseProgram(lit_[b.lamps]);
@@ -281,6 +286,17 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
         if (decal) glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(0);
+}
+
+void SceneRenderer::drawGhost() {
+    // The same program and instances in both passes give the very same depths, which the second pass asks
+    // for exactly: no face of the ghost hidden behind another of its own shows through.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawBatches(batches_, false, Layer::Ghost);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    drawBatches(batches_, false, Layer::Ghost);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& lighting,
@@ -350,7 +366,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
         glUniform1i(uniform(lit, "uShadows"), 0);
     }
     glFrontFace(GL_CCW);
-    drawBatches(batches_, false, false, true);
+    drawBatches(batches_, false, Layer::Solid, true);
     glFrontFace(GL_CW);
     for (GLuint lit : lit_) {
         glUseProgram(lit);
@@ -426,7 +442,8 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     drawBatches(batches_, false);
     glDisable(GL_CULL_FACE);
     sky_.draw(lighting, view.view, view.projection);
-    drawBatches(batches_, false, true);
+    drawBatches(batches_, false, Layer::SeeThrough);
+    drawGhost();
     glDisable(GL_CULL_FACE);
     halos_.draw(scene.lights, lighting, view.view, viewProjection, eye);
     glUseProgram(0);

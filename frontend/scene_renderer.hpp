@@ -65,6 +65,9 @@ private:
         /// Finish, print, emission, unused.
         float surface[4];
     };
+    /// What a shape is drawn with, in the order of the passes: solid, see-through over what lies behind, or
+    /// the ghost's shell last.
+    enum class Layer { Solid, SeeThrough, Ghost };
     /// A run of instances of one mesh in the instance buffer.
     struct Batch {
         std::size_t mesh;
@@ -74,15 +77,14 @@ private:
         bool cull;
         /// Lamps reach these shapes, so they are drawn with the lit program that shades lamps.
         bool lamps;
-        /// See-through: drawn after the sky, over what lies behind.
-        bool blended;
+        Layer layer;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// Whether an item is drawn over what lies behind it, and its mesh: the order its batch draws in.
-    std::pair<bool, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
+    /// An item's layer and mesh: the order its batch draws in.
+    std::pair<Layer, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -92,9 +94,12 @@ private:
     /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
     std::uint32_t lampsReaching(Vec3 centre, float radius) const;
     /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program,
-    /// the see-through batches or the rest as `blended` says, planes left out when `solidsOnly`.
-    void drawBatches(const std::vector<Batch>& batches, bool casters, bool blended = false,
+    /// the batches of `layer` alone, planes left out when `solidsOnly`.
+    void drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer = Layer::Solid,
                      bool solidsOnly = false);
+    /// The ghost car: its nearest faces found first, then only they are blended over the scene, so that it
+    /// reads as one even, see-through shell rather than a stack of its parts.
+    void drawGhost();
     void setFrameUniforms(const FrameScene& scene, const Lighting& lighting, const Mat4& viewProjection,
                           const Mat4& sunViewProjection, Vec3 eye);
     /// Draws the solid shapes mirrored in the first reflective floor in view, if any, under that floor.

@@ -26,6 +26,9 @@ struct DrawItem {
     float reflection = 0;
     /// The generated model part the renderer names instead of a shape, or null.
     const std::string* mesh = nullptr;
+    /// Part of the ghost car: drawn after everything else as one see-through shell (its nearest faces
+    /// alone), casting no shadow and mirrored in no floor.
+    bool ghost = false;
 };
 
 struct LightItem {

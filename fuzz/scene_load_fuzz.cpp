@@ -17,11 +17,20 @@
 namespace {
 namespace fs = std::filesystem;
 
-/// One scene file per process, rewritten for every input (put TMPDIR on /dev/shm for speed).
+/// One scene file per process, rewritten for every input (put TMPDIR on /dev/shm for speed) and removed at
+/// exit.
 const fs::path& scenePath() {
-    static const fs::path path =
-        fs::temp_directory_path() / ("tarmac-scene-fuzz-" + std::to_string(getpid()) + ".json");
-    return path;
+    // Never destroyed, so that the exit handler can still remove it.
+    static const fs::path* path = [] {
+        const auto* made = new fs::path(fs::temp_directory_path() /
+                                        ("tarmac-scene-fuzz-" + std::to_string(getpid()) + ".json"));
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove(scenePath(), ignored);
+        });
+        return made;
+    }();
+    return *path;
 }
 }  // namespace
 
@@ -34,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarmac::test::LogHost host;
     tarmac::World world(host, [](const tarmac::Behaviour&, std::string_view, std::string_view) {});
     tarmac::LoadReport report;
-    std::string sceneName;
-    bool loaded = content.loadScene(scenePath(), world, report, &sceneName);
+    tarmac::SceneHeading heading;
+    bool loaded = content.loadScene(scenePath(), world, report, &heading);
     if (loaded != report.ok()) std::abort();
     for (const tarmac::LoadError& e : report.errors)
         if (e.message.empty()) std::abort();

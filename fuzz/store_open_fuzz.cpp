@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as the saved store, then reads, writes and checkpoints it. Whatever the file holds,
 // opening must neither crash nor hang, and the store must work afterwards.
 //
-// Set TMPDIR to a memory file system (/dev/shm) for speed: every input is written to a file and synced.
+// Set TMPDIR to a memory file system (/dev/shm) for speed: every input is written to a file and synced. Most
+// of the time goes to SQLite itself, so the harness keeps its own file work to a minimum.
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,10 +18,13 @@
 
 namespace {
 
+/// Says nothing, but remembers that something was reported: only then can a file have been moved aside.
 class SilentDiagnostics : public tarmac::Diagnostics {
 public:
-    void error(std::string_view) override {}
-    void warning(std::string_view) override {}
+    void error(std::string_view) override { reported = true; }
+    void warning(std::string_view) override { reported = true; }
+
+    bool reported = false;
 };
 
 const std::filesystem::path& workFolder() {
@@ -38,17 +42,22 @@ const std::filesystem::path& workFolder() {
     return *folder;
 }
 
-void emptyFolder(const std::filesystem::path& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+/// Removes what the last input left: the store and its journals, and the files moved aside when there
+/// were any.
+void clearLastRun(const std::string& path, bool movedAside) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        unlink((path + suffix).c_str());
+    if (!movedAside) return;
+    for (const auto& entry : std::filesystem::directory_iterator(workFolder()))
         std::filesystem::remove_all(entry.path());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& folder = workFolder();
-    emptyFolder(folder);
-    const std::string path = (folder / "prefs.sqlite3").string();
+    static const std::string path = (workFolder() / "prefs.sqlite3").string();
+    static bool movedAside = false;
+    clearLastRun(path, movedAside);
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -64,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store->checkpoint();
     }
     // A store that took the file must give the written values back.
-    auto reopened = tarmac::SqlitePrefsStore::open(path, diagnostics);
-    if (persistent && reopened->getInt("gamecounter") != 1) std::abort();
+    {
+        auto reopened = tarmac::SqlitePrefsStore::open(path, diagnostics);
+        if (persistent && reopened->getInt("gamecounter") != 1) std::abort();
+    }
+    movedAside = diagnostics.reported;
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-/// The outside services a behaviour can reach through its host: the saved store, the ad kit and the browser.
+/// The outside services a behaviour can reach through its host: the saved store, the ad kit and the browser;
+/// and the calendar, which only the engine reads.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +28,14 @@ public:
     virtual void show(std::string_view placement) = 0;
     virtual void showBanner(std::string_view placement) = 0;
     virtual void setBannerPosition(BannerPosition position) = 0;
+};
+
+/// The calendar date in UTC as "YYYY-MM-DD": what the daily highway run is drawn from. The engine asks it
+/// once, when a launch begins; tests, scenarios and playbacks give a fixed one. No rule reads it.
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    virtual std::string utcDate() const = 0;
 };
 
 /// Opens a web page in the system browser.

@@ -165,7 +165,7 @@ struct ContentLibrary::Impl final : TemplateSource {
 
     /// Parses and compiles a file that is not a template of the library; `isScene` is decided from its keys
     /// when unset.
-    bool compileFile(const std::filesystem::path& file, Template& out, std::string& sceneName,
+    bool compileFile(const std::filesystem::path& file, Template& out, SceneHeading& heading,
                      std::optional<bool> isScene, JsonFile& json, LoadReport& report) {
         LoadError error;
         if (!json.load(file.is_absolute() ? file : root / file, out.file(), parser, error)) {
@@ -185,7 +185,7 @@ struct ContentLibrary::Impl final : TemplateSource {
             return false;
         }
         if (*isScene)
-            TemplateCompiler::compileScene(registry, *this, top, out, sceneName);
+            TemplateCompiler::compileScene(registry, *this, top, out, heading);
         else
             TemplateCompiler::compileTemplate(registry, *this, top, Vars{}, out);
         report.errors.insert(report.errors.end(), out.errors().begin(), out.errors().end());
@@ -199,20 +199,23 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const ClassRegistry& 
 ContentLibrary::~ContentLibrary() = default;
 
 bool ContentLibrary::loadScene(const std::filesystem::path& file, World& world, LoadReport& report,
-                               std::string* sceneName) {
+                               SceneHeading* heading,
+                               const std::function<void(const SceneHeading&)>& beforeAwake) {
     Template scene(file.generic_string(), file.generic_string());
-    std::string name;
-    if (!impl_->compileFile(file, scene, name, true, impl_->sceneJson, report)) return false;
+    SceneHeading read;
+    if (!impl_->compileFile(file, scene, read, true, impl_->sceneJson, report)) return false;
+    if (read.name.empty()) read.name = file.stem().string();
     TemplateBuilder::Result built = TemplateBuilder::build(scene, world, false);
     if (!built.errors.empty()) {
         report.errors.insert(report.errors.end(), built.errors.begin(), built.errors.end());
         TemplateBuilder::discard(built, world);
         return false;
     }
+    if (beforeAwake) beforeAwake(read);
     // 4. Attach: objects become live and their Awake runs.
     for (auto& root : built.roots)
         world.attach(std::move(root), nullptr);
-    if (sceneName) *sceneName = name.empty() ? file.stem().string() : name;
+    if (heading) *heading = std::move(read);
     return true;
 }
 
@@ -289,8 +292,8 @@ bool ContentLibrary::check(const std::filesystem::path& file, World& scratch, Lo
     }
     if (!source) {
         own = std::make_unique<Template>(file.stem().string(), shown);
-        std::string sceneName;
-        impl_->compileFile(file, *own, sceneName, std::nullopt, json, report);
+        SceneHeading heading;
+        impl_->compileFile(file, *own, heading, std::nullopt, json, report);
         source = own.get();
     }
     if (!source->ok()) return false;

@@ -5,10 +5,12 @@
 /// inputs, and only then attach the roots to the world, which runs Awake. A file with any error attaches
 /// nothing.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "engine/content/load_report.hpp"
+#include "engine/content/scene_heading.hpp"
 #include "host/math.hpp"
 #include "host/reflect.hpp"
 #include "models/car_table.hpp"
@@ -28,9 +30,10 @@ public:
     const ClassRegistry& registry() const { return registry_; }
 
     /// Builds a scene file (a path relative to the content root, or absolute) into the world. Returns the
-    /// scene's name through `sceneName`.
-    bool loadScene(const std::filesystem::path& file, World& world, LoadReport& report,
-                   std::string* sceneName);
+    /// scene's name (the file's stem when it gives none) and flags through `heading`; `beforeAwake` sees them
+    /// once the scene is built, before any of its objects runs.
+    bool loadScene(const std::filesystem::path& file, World& world, LoadReport& report, SceneHeading* heading,
+                   const std::function<void(const SceneHeading&)>& beforeAwake = {});
     /// A template by name ("cars/sedan" is content/templates/cars/sedan.json), parsed once and cached.
     const Template* findTemplate(std::string_view name, LoadReport& report);
     /// Copies a template into the world at run time, at a world placement, at top level or under a parent.

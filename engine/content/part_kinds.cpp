@@ -1,5 +1,6 @@
 #include "engine/content/part_kinds.hpp"
 
+#include "engine/content/daily_board.hpp"
 #include "engine/content/part_kind_rows.hpp"
 
 #include "engine/core/world.hpp"
@@ -106,6 +107,9 @@ std::vector<PartKind> buildTable() {
         property<Camera, float>(
             "fieldOfView", [](Camera& p, float v) { p.fieldOfView = v; }, 1, 179),
     }));
+
+    // A mark on a label, with nothing to set: the engine fills the label (see daily_board.hpp).
+    table.push_back(kind<DailyBoard>({}));
 
     addRenderRows(table);
     addPhysicsRows(table);

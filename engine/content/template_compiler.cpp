@@ -22,7 +22,7 @@ std::string TemplateCompiler::Compiler::quote(std::string_view s) {
     return "'" + printable(s) + "'";
 }
 
-void TemplateCompiler::Compiler::scene(element root, std::string& sceneName) {
+void TemplateCompiler::Compiler::scene(element root, SceneHeading& heading) {
     object top;
     if (root.get_object().get(top) != simdjson::SUCCESS) {
         error("a scene file is an object with \"objects\", not " + std::string(typeName(root)));
@@ -38,13 +38,15 @@ void TemplateCompiler::Compiler::scene(element root, std::string& sceneName) {
     for (auto [key, value] : top) {
         auto at = ptr_.key(key);
         if (key == "scene") {
-            readText(value, sceneName);
+            readText(value, heading.name);
+        } else if (key == "daily") {
+            readBool(value, heading.daily);
         } else if (key == "objects") {
             hasObjects = true;
             objects(value, -1);
         } else if (key != "materials") {
             error("unknown key " + quote(key) +
-                  " (a scene file takes \"scene\", \"materials\" and \"objects\")");
+                  " (a scene file takes \"scene\", \"daily\", \"materials\" and \"objects\")");
         }
     }
     if (!hasObjects) error("a scene file needs \"objects\"");
@@ -176,8 +178,8 @@ std::string_view TemplateCompiler::Compiler::lookupKey(std::string_view raw, std
 }
 
 void TemplateCompiler::compileScene(const ClassRegistry& registry, TemplateSource& templates, element root,
-                                    Template& out, std::string& sceneName) {
-    Compiler(registry, templates, out, Vars{}, false).scene(root, sceneName);
+                                    Template& out, SceneHeading& heading) {
+    Compiler(registry, templates, out, Vars{}, false).scene(root, heading);
 }
 
 void TemplateCompiler::compileTemplate(const ClassRegistry& registry, TemplateSource& templates, element root,

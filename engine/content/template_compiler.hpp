@@ -9,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include "engine/content/scene_heading.hpp"
 #include "engine/content/template.hpp"
 #include "engine/content/vars.hpp"
 #include "host/reflect.hpp"
@@ -44,10 +45,10 @@ struct CompileLimits {
 
 class TemplateCompiler {
 public:
-    /// The scene's objects into `out`, which then has one blueprint per object and several roots; `sceneName`
-    /// gets the "scene" key, or the file's stem.
+    /// The scene's objects into `out`, which then has one blueprint per object and several roots; `heading`
+    /// gets the "scene" key (empty when there is none) and the "daily" flag.
     static void compileScene(const ClassRegistry& registry, TemplateSource& templates,
-                             simdjson::dom::element root, Template& out, std::string& sceneName);
+                             simdjson::dom::element root, Template& out, SceneHeading& heading);
     /// A template file: one object, the root, at index 0 of `out`.
     static void compileTemplate(const ClassRegistry& registry, TemplateSource& templates,
                                 simdjson::dom::element root, const Vars& vars, Template& out);

@@ -127,6 +127,8 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
       tracedPrefs_(std::make_unique<TracedPrefs>(*prefs_, trace_)),
       tracedAds_(std::make_unique<TracedAds>(*ads_, trace_)),
       tracedBrowser_(std::make_unique<TracedBrowser>(*browser_, trace_)),
+      records_(*tracedPrefs_),
+      date_(services.calendar ? services.calendar->utcDate() : std::string(daily::kFixedDate)),
       playerSettings_(*prefs_, diagnostics_),
       world_(*this, [this](const Behaviour& b, std::string_view cb,
                            std::string_view what) { reportFault(b, cb, what); }),
@@ -232,6 +234,15 @@ void Engine::deliverInput() {
     calls_.clear();
     for (auto& c : calls)
         if (Behaviour* target = c.target.get(); target && target->live()) world_.call(*target, *c.operation);
+    auto tunings = std::move(tunings_);
+    tunings_.clear();
+    for (const PendingTuning& t : tunings) {
+        if (!physics_) break;
+        if (t.preset)
+            physics_->tunePreset(*t.preset);
+        else
+            physics_->resetTuning();
+    }
     auto submits = std::move(submits_);
     submits_.clear();
     for (auto& s : submits) {
@@ -285,12 +296,25 @@ void Engine::performLoad(PendingLoad load) {
     world_.clear();
     presses_.clear();
     submits_.clear();
+    ++sceneLoads_;
     if (onSceneLoad_) onSceneLoad_();
     scene_ = RunningScene{load.set, load.index, {}};
+    records_.keepFor({});
     LoadReport report;
     auto file = lists_.file(load.set, load.index);
     world_.beginFrame(frameCount_, gameTime_);
-    if (!content_.loadScene(*file, world_, report, &scene_.name)) {
+    // The daily run draws its road and traffic from the day alone, before any of its objects can draw.
+    const auto drawDaily = [this](const SceneHeading& heading) {
+        scene_.daily = heading.daily;
+        if (!heading.daily) return;
+        random_.seed(daily::seedOf(date_));
+        records_.keepFor(date_);
+    };
+    SceneHeading heading;
+    if (content_.loadScene(*file, world_, report, &heading, drawDaily)) {
+        scene_.name = std::move(heading.name);
+        daily::fillBoards(world_, date_, *prefs_);
+    } else {
         for (const LoadError& e : report.errors)
             hostError(e.file + ": " + e.where + ": " + e.message);
     }

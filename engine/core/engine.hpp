@@ -14,6 +14,7 @@
 
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
+#include "engine/core/daily_run.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
@@ -62,6 +63,8 @@ struct EngineServices {
     std::unique_ptr<PrefsStore> prefs;
     std::unique_ptr<LocalAdKit> ads;
     std::unique_ptr<BrowserOpener> browser;
+    /// Asked once, when the engine is made: the day of the launch's daily run.
+    std::unique_ptr<Calendar> calendar;
     /// Called at every scene load, where a pause costs nothing (the store checkpoints its journal here).
     std::function<void()> onSceneLoad;
 };
@@ -70,6 +73,8 @@ struct RunningScene {
     SceneSet set = SceneSet::OpenWorld;
     SceneIndex index = -1;
     std::string name;
+    /// The daily highway run, drawn from the launch's date.
+    bool daily = false;
 };
 
 class Engine final : public Host {
@@ -105,6 +110,11 @@ public:
     void notify(std::string line) { notices_.push_back(std::move(line)); }
     /// The notices since the last call.
     std::vector<std::string> takeNotices() { return std::exchange(notices_, {}); }
+    /// The UTC day ("YYYY-MM-DD") the launch began on, which its daily run is drawn from: a launch that runs
+    /// past midnight keeps its day, so that its recording holds one date and plays back whole.
+    const std::string& date() const { return date_; }
+    /// The name the running scene's ghost is kept under: the scene's own, or the daily run's of the day.
+    std::string ghostName() const { return scene_.daily ? daily::ghostName(date_) : scene_.name; }
     /// The unscaled length of the last frame, suspended or not, in seconds.
     double lastRealDelta() const { return lastRealDelta_; }
     ContentLibrary& content() { return content_; }
@@ -112,6 +122,8 @@ public:
     /// Host errors: faulty scene data met at run time, failed loads.
     const std::vector<std::string>& hostErrors() const { return hostErrors_; }
     std::uint64_t frameCount() const { return frameCount_; }
+    /// Scenes loaded so far, restarts of the same scene included: a replay viewer starts a drive there.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     /// How far the scaled time has run past the last fixed step, in fixed steps (0 to 1): where a frame
     /// drawn now falls between two steps.
     float fixedStepFraction() const {
@@ -120,6 +132,7 @@ public:
     void setPhysics(PhysicsBackend* physics) { physics_ = physics; }
     PhysicsBackend* physics() const { return physics_; }
     void setFrameObserver(FrameObserver* observer) { observer_ = observer; }
+    FrameObserver* frameObserver() const { return observer_; }
     /// Touches readable by behaviours from the next input step on.
     void setTouches(std::vector<Touch> touches) { nextTouches_ = std::move(touches); }
     void setScreenSize(Vec2 size) { screen_ = size; }
@@ -134,6 +147,10 @@ public:
     void type(TextInput& input, std::string text);
     /// Queues a call of a behaviour's operation for the next input step, as a button bound to it would.
     void invoke(Behaviour& target, const OperationInfo& operation);
+    /// Queues the developer view's handling tuning for the next input step: a preset's row on the selected
+    /// car, or back to the global preset with nullopt. It goes through here, not straight to the physics, so
+    /// that a recording keeps it and a replay of a tuned drive plays back exactly.
+    void tuneHandling(std::optional<HandlingPreset> preset) { tunings_.push_back({preset}); }
     /// Stops the scene while the window shows something that takes over the screen (the pause menu, an
     /// advertisement): a suspended frame runs no scene step at all, so no game time, real time or frame
     /// passes for the rules. Only the ad kit's own clock runs on, and the window still draws.
@@ -141,6 +158,8 @@ public:
     bool suspended() const { return suspended_; }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
+    /// A load waits for the next frame that steps the scene, where it is applied first.
+    bool loadPending() const { return pendingLoad_.has_value(); }
     /// From now on the trace also holds active-flag changes and class-level field writes (scenarios: the game
     /// itself has no use for them). A field's writes show as its value when the next entry is added or the
     /// frame ends, so several writes between two entries show as the last.
@@ -166,7 +185,10 @@ public:
     using Host::findObjectOfType;
     int randomRange(int first, int last) override;
     void log(std::string_view line) override;
-    PrefsStore& prefs() override { return *tracedPrefs_; }
+    /// The store as the running scene's rules see it: in the daily run, its best distance is the day's.
+    PrefsStore& prefs() override { return records_; }
+    /// The store by the keys it is saved under, whatever the scene (for scripts and playbacks).
+    PrefsStore& savedStore() { return *tracedPrefs_; }
     AdKit& ads() override { return *tracedAds_; }
     BrowserOpener& browser() override { return *tracedBrowser_; }
     std::string_view setting(std::string_view key) const override { return settings_.get(key); }
@@ -201,9 +223,14 @@ public:
         Handle<TextInput> input;
         std::string text;
     };
+    struct PendingTuning {
+        /// Nullopt resets the tuning.
+        std::optional<HandlingPreset> preset;
+    };
     const std::vector<PendingPress>& queuedPresses() const { return presses_; }
     const std::vector<PendingCall>& queuedCalls() const { return calls_; }
     const std::vector<PendingSubmit>& queuedSubmits() const { return submits_; }
+    const std::vector<PendingTuning>& queuedTunings() const { return tunings_; }
     std::span<const Touch> queuedTouches() const { return nextTouches_; }
 
 private:
@@ -230,6 +257,8 @@ private:
     std::unique_ptr<PrefsStore> tracedPrefs_;
     std::unique_ptr<AdKit> tracedAds_;
     std::unique_ptr<BrowserOpener> tracedBrowser_;
+    daily::RecordsStore records_;
+    std::string date_;
     PlayerSettings playerSettings_;
     Trace trace_;
     World world_;
@@ -239,6 +268,7 @@ private:
     std::vector<PendingPress> presses_;
     std::vector<PendingCall> calls_;
     std::vector<PendingSubmit> submits_, typed_;
+    std::vector<PendingTuning> tunings_;
     std::vector<Touch> touches_, nextTouches_;
     Vec2 screen_{1280, 720};
     std::vector<std::string> gameLog_;
@@ -257,6 +287,7 @@ private:
     HandlingPreset preset_ = HandlingPreset::Simulator;
     DrivingInput drivingInput_;
     std::uint64_t frameCount_ = 0;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace tarmac

@@ -1,5 +1,6 @@
 #include "engine/core/launch.hpp"
 
+#include "engine/services/calendars.hpp"
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #include "engine/services/system_browser_opener.hpp"
@@ -37,6 +38,10 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
         system = opener.get();
         services.browser = std::move(opener);
     }
+    if (options.date.empty())
+        services.calendar = std::make_unique<SystemCalendar>();
+    else
+        services.calendar = std::make_unique<FixedCalendar>(options.date);
     services.onSceneLoad = [store] { store->checkpoint(); };
 
     launch->engine_ =

@@ -18,6 +18,8 @@ struct LaunchOptions {
     /// The saved store: empty for the default file, ":memory:" for none.
     std::string prefsPath;
     std::uint64_t seed = 1;
+    /// The day of the daily run, "YYYY-MM-DD"; empty for today's in UTC, from the system clock.
+    std::string date;
     /// `--set key=value` overrides of content/settings.json.
     std::vector<std::pair<std::string, std::string>> settings;
     /// Replace the browser opener (tests use a recorder).

@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "engine/services/calendars.hpp"
 #include "host/float_chars.hpp"
 
 namespace tarmac::replay {
 namespace {
 
-constexpr std::string_view kScene = "scene", kScreen = "screen", kSetting = "set.", kStore = "store.";
+constexpr std::string_view kScene = "scene", kScreen = "screen", kDate = "date", kSetting = "set.",
+                           kStore = "store.";
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -23,6 +25,7 @@ Header headerFor(const LaunchStart& start) {
     launch.emplace_back(kScene, std::string(sceneSetName(start.set)) + " " + std::to_string(start.index));
     launch.emplace_back(kScreen, std::to_string(static_cast<int>(start.screen.x)) + "x" +
                                      std::to_string(static_cast<int>(start.screen.y)));
+    launch.emplace_back(kDate, start.date);
     for (const auto& [key, value] : start.settings)
         launch.emplace_back(std::string(kSetting) + key, value);
     for (const auto& [key, value] : start.store)
@@ -57,6 +60,12 @@ std::optional<LaunchStart> startFrom(const Header& header, std::string& error) {
                 return std::nullopt;
             }
             start.screen = {static_cast<float>(w), static_cast<float>(h)};
+        } else if (k == kDate) {
+            if (!isCalendarDate(value)) {
+                error = "the date \"" + value + "\" is no day written YYYY-MM-DD";
+                return std::nullopt;
+            }
+            start.date = value;
         } else if (k.starts_with(kSetting)) {
             start.settings.emplace_back(key.substr(kSetting.size()), value);
         } else if (k.starts_with(kStore)) {
@@ -84,13 +93,14 @@ LaunchOptions playbackOptions(const LaunchStart& start, std::filesystem::path co
     options.contentRoot = std::move(contentRoot);
     options.prefsPath = ":memory:";
     options.seed = start.seed;
+    options.date = start.date;
     options.settings = start.settings;
     return options;
 }
 
 void begin(Engine& engine, const LaunchStart& start) {
     for (const auto& [key, value] : start.store)
-        engine.prefs().setInt(key, value);
+        engine.savedStore().setInt(key, value);
     engine.setScreenSize(start.screen);
     engine.loadScene(start.set, start.index);
     engine.applyPendingLoad();

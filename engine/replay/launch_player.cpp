@@ -1,6 +1,7 @@
 #include "engine/replay/launch_player.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/replay/launch_recorder.hpp"
 #include "engine/replay/object_address.hpp"
 
 namespace tarmac::replay {
@@ -55,10 +56,18 @@ std::optional<double> LaunchPlayer::feedFrame() {
                     found = true;
                 }
                 break;
+            case InputEvent::Kind::Tune:
+                if (std::optional<HandlingPreset> preset; tuningFrom(event.text, preset)) {
+                    engine_.tuneHandling(preset);
+                    found = true;
+                }
+                break;
         }
         if (!found)
-            stray_.push_back("frame " + std::to_string(playback_.framesPlayed()) + ": nothing at " +
-                             event.path);
+            stray_.push_back("frame " + std::to_string(playback_.framesPlayed()) + ": " +
+                             (event.kind == InputEvent::Kind::Tune
+                                  ? "no handling tuning \"" + event.text + "\""
+                                  : "nothing at " + event.path));
     }
     return frame_.deltaMicros / 1e6;
 }

@@ -93,7 +93,7 @@ std::uint32_t decodeFrame(Reader& in, FrameInput& frame) {
         frame.events.resize(n);
         for (InputEvent& e : frame.events) {
             const std::uint8_t kind = in.byte();
-            if (kind > static_cast<std::uint8_t>(InputEvent::Kind::Invoke))
+            if (kind > static_cast<std::uint8_t>(InputEvent::Kind::Tune))
                 in.fail("an input event this build does not know");
             e.kind = static_cast<InputEvent::Kind>(kind);
             in.text(e.path, "an object path of length");
@@ -178,8 +178,11 @@ void Recorder::frame(std::uint32_t deltaMicros, const DrivingInput& driving, std
     lastSuspended_ = suspended;
 }
 
-std::vector<std::uint8_t> Recorder::finish(const Header& header) {
-    flushRun();
+namespace {
+
+/// The whole file around a coded body of `frames` frames.
+std::vector<std::uint8_t> fileOf(const Header& header, std::uint32_t frames,
+                                 std::span<const std::uint8_t> body) {
     std::vector<std::uint8_t> file;
     Writer out(file);
     out.bytes({reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic});
@@ -195,11 +198,28 @@ std::vector<std::uint8_t> Recorder::finish(const Header& header) {
     }
     out.byte(header.finalHash ? 1 : 0);
     out.u64(header.finalHash.value_or(0));
-    out.varint(frames_);
-    out.varint(body_.size());
-    out.bytes(body_);
+    out.varint(frames);
+    out.varint(body.size());
+    out.bytes(body);
     out.u64(checksum(file));
     return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Recorder::finish(const Header& header) {
+    flushRun();
+    return fileOf(header, frames_, body_);
+}
+
+std::vector<std::uint8_t> Recorder::snapshot(const Header& header) const {
+    std::vector<std::uint8_t> body = body_;
+    if (sameRun_ > 0) {
+        Writer out(body);
+        out.byte(0);
+        out.varint(sameRun_);
+    }
+    return fileOf(header, frames_, body);
 }
 
 std::variant<Recording, ReadError> read(std::span<const std::uint8_t> bytes) {

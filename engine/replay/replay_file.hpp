@@ -33,12 +33,14 @@ struct Limits {
     static constexpr std::uint32_t kFrameMicros = 1'000'000;
 };
 
-/// A press, a typed text or an operation call, naming its target by object path.
+/// A press, a typed text or an operation call, naming its target by object path; or the developer view's
+/// handling tuning, which has no target.
 struct InputEvent {
-    enum class Kind : std::uint8_t { Press = 0, Submit = 1, Invoke = 2 };
+    enum class Kind : std::uint8_t { Press = 0, Submit = 1, Invoke = 2, Tune = 3 };
     Kind kind = Kind::Press;
     std::string path;
-    /// The typed text of a Submit, the operation name of an Invoke; empty for a Press.
+    /// The typed text of a Submit, the operation name of an Invoke, the preset's number of a Tune ("reset"
+    /// for back to the global preset); empty for a Press.
     std::string text;
     bool operator==(const InputEvent&) const = default;
 };
@@ -74,6 +76,8 @@ public:
     std::uint32_t frameCount() const { return frames_; }
     /// The whole file, with the header and the checksum.
     std::vector<std::uint8_t> finish(const Header& header);
+    /// The file as it would be finished now, while the recording goes on untouched.
+    std::vector<std::uint8_t> snapshot(const Header& header) const;
 
 private:
     void flushRun();

@@ -240,7 +240,8 @@ private:
                 return;
             }
             case Verb::Store:
-                untraced([&] { engine().prefs().setInt(a[0].text, static_cast<std::int32_t>(a[1].number)); });
+                untraced(
+                    [&] { engine().savedStore().setInt(a[0].text, static_cast<std::int32_t>(a[1].number)); });
                 storeKeys_.insert(a[0].text);
                 return;
             case Verb::State: {
@@ -352,6 +353,7 @@ private:
         else
             o.prefsPath = options_.prefs && !options_.prefs->empty() ? *options_.prefs : ":memory:";
         o.seed = request.seed ? *request.seed : options_.seed.value_or(1);
+        o.date = request.date.value_or(std::string(daily::kFixedDate));
         o.settings = settings_;
         RecordingBrowserOpener** slot = &next->browser;
         o.browser = [slot, diagnostics = &next->diagnostics] {
@@ -492,6 +494,8 @@ private:
                 return {vec3(object(a[0]).eulerAngles()), {}};
             case Subject::Label:
                 return {part<TextLabel>(a[0]).text(), {}};
+            case Subject::Hint:
+                return {part<MenuButton>(a[0]).hint, {}};
             case Subject::Text:
                 return {part<SceneText>(a[0]).text(), {}};
             case Subject::Input:
@@ -515,7 +519,7 @@ private:
             case Subject::Drifting:
                 return {flag(part<CarRig>(a[0]).drifting()), {}};
             case Subject::Store:
-                return {std::to_string(e.prefs().getInt(a[0].text)), {}};
+                return {std::to_string(e.savedStore().getInt(a[0].text)), {}};
             case Subject::State: {
                 auto value = e.launchState().read(a[0].text);
                 if (!value) throw Failure{"no class-level field " + quoteText(a[0].text)};
@@ -715,7 +719,7 @@ private:
             collectStoreKeys();
             std::string all = dump;
             for (const std::string& key : storeKeys_)
-                all += "store " + key + " " + std::to_string(engine().prefs().getInt(key)) + "\n";
+                all += "store " + key + " " + std::to_string(engine().savedStore().getInt(key)) + "\n";
             LaunchState& state = engine().launchState();
             for (const std::string& name : state.fieldNames())
                 all += "state " + name + " " + state.read(name).value_or("") + "\n";

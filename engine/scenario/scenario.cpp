@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/content/scene_lists.hpp"
+#include "engine/services/calendars.hpp"
 #include "engine/services/diagnostics.hpp"
 #include "host/float_chars.hpp"
 
@@ -24,7 +25,8 @@ struct VerbSyntax {
 };
 
 constexpr std::array kVerbs = {
-    VerbSyntax{"launch", Verb::Launch, "[store=NAME|:memory:] [seed=N] [delta=SECONDS] [screen=WxH]"},
+    VerbSyntax{"launch", Verb::Launch,
+               "[store=NAME|:memory:] [seed=N] [delta=SECONDS] [screen=WxH] [date=YYYY-MM-DD]"},
     VerbSyntax{"fixture", Verb::Fixture, "SET INDEX FILE"},
     VerbSyntax{"set-setting", Verb::SetSetting, "KEY TEXT"},
     VerbSyntax{"load", Verb::Load, "SET INDEX"},
@@ -73,6 +75,7 @@ constexpr std::array kSubjects = {
     SubjectSyntax{"position", Subject::Position, "PATH", "X Y Z [~TOL]", Comparison::Numbers},
     SubjectSyntax{"rotation", Subject::Rotation, "PATH", "X Y Z [~TOL]", Comparison::Angles},
     SubjectSyntax{"label", Subject::Label, "PATH", "TEXT", Comparison::Text},
+    SubjectSyntax{"hint", Subject::Hint, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"text", Subject::Text, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"input", Subject::Input, "PATH", "TEXT", Comparison::Text},
     SubjectSyntax{"interactable", Subject::Interactable, "PATH", "BOOL", Comparison::Text},
@@ -368,6 +371,11 @@ LaunchDesc parseLaunch(std::span<const Token> tokens) {
                 *height > kMaxScreenSide)
                 throw Bad{"screen= takes WIDTHxHEIGHT in pixels, 1 to 16384 each, not " + quote(value)};
             request.screen = std::pair{*width, *height};
+        } else if (key == "date") {
+            once(request.date.has_value());
+            if (!isCalendarDate(value))
+                throw Bad{"date= takes a day written YYYY-MM-DD, not " + quote(value)};
+            request.date = std::string(value);
         } else if (key == "physics") {
             if (value != "on" && value != "off") throw Bad{"physics= takes on or off, not " + quote(value)};
             request.physics = value == "on";

@@ -66,6 +66,7 @@ enum class Subject {
     Position,
     Rotation,
     Label,
+    Hint,
     Text,
     Input,
     Interactable,
@@ -158,6 +159,9 @@ struct LaunchDesc {
     bool physics = true;
     /// `screen=WxH`: the screen size behaviours read, in pixels.
     std::optional<std::pair<int, int>> screen;
+    /// `date=YYYY-MM-DD`: the day the daily run is drawn from. A scenario never reads the clock: without it,
+    /// the launch runs on a fixed day.
+    std::optional<std::string> date;
 };
 
 struct Command {

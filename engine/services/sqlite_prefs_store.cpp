@@ -468,7 +468,11 @@ void SqlitePrefsStore::checkpoint() {
 
 void SqlitePrefsStore::waitForCheckpoint() {
     std::unique_lock lock(checkpointMutex_);
-    checkpointWake_.wait(lock, [this] { return !checkpointAsked_ && !checkpointRunning_; });
+    checkpointIdle_.wait(lock, [this] { return !checkpointAsked_ && !checkpointRunning_; });
+}
+
+bool SqlitePrefsStore::checkpointInProgress() const {
+    return checkpointAsked_ || checkpointRunning_;
 }
 
 int SqlitePrefsStore::walCommitted(void* store, sqlite3* db, const char*, int frames) {
@@ -485,18 +489,16 @@ int SqlitePrefsStore::walCommitted(void* store, sqlite3* db, const char*, int fr
 }
 
 bool SqlitePrefsStore::checkpointInBackground() {
-    {
-        std::lock_guard lock(checkpointMutex_);
-        if (!checkpointer_.joinable()) {
-            try {
-                checkpointer_ = std::thread([this] { runCheckpointer(); });
-            } catch (const std::system_error&) {
-                return false;
-            }
+    // Only the game's thread starts and stops the checkpointer.
+    if (!checkpointer_.joinable()) {
+        try {
+            checkpointer_ = std::thread([this] { runCheckpointer(); });
+        } catch (const std::system_error&) {
+            return false;
         }
-        checkpointAsked_ = true;
     }
-    checkpointWake_.notify_all();
+    checkpointAsked_ = true;
+    checkpointWake_.release();
     return true;
 }
 
@@ -504,65 +506,72 @@ bool SqlitePrefsStore::checkpointInBackground() {
 /// while it copies and syncs.
 void SqlitePrefsStore::runCheckpointer() {
     Db db;
-    std::unique_lock lock(checkpointMutex_);
     for (;;) {
-        checkpointWake_.wait(lock, [this] { return checkpointAsked_ || checkpointerStop_; });
+        checkpointWake_.acquire();
         if (checkpointerStop_) break;
-        checkpointAsked_ = false;
+        // Running before the request is taken: `waitForCheckpoint()` never sees neither while one is owed.
         checkpointRunning_ = true;
-        lock.unlock();
         std::string error;
-        if (!db) {
-            sqlite3* raw = nullptr;
-            const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-            db.reset(raw);
-            // A connection opens the WAL at its first read, and until then has nothing to checkpoint.
-            if (rc == SQLITE_OK) {
-                configure(db.get());
-                sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+        if (checkpointAsked_.exchange(false)) {
+            if (!db) {
+                sqlite3* raw = nullptr;
+                const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+                db.reset(raw);
+                // A connection opens the WAL at its first read, and until then has nothing to checkpoint.
+                if (rc == SQLITE_OK) {
+                    configure(db.get());
+                    sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+                }
+            }
+            // Writes made during a pass are copied by the next one: the WAL starts over only once every
+            // frame is in the main file. A pass that copies nothing new (another program reads old frames)
+            // ends the round.
+            int frames = 0, copied = 0, copiedBefore = -1;
+            while (copiedBefore < 0 || copied < frames) {
+                const int rc =
+                    sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+                if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+                    error = sqliteProblem(db.get(), rc).reason;
+                    db.reset();
+                    break;
+                }
+                if (rc != SQLITE_OK || copied == copiedBefore) break;
+                copiedBefore = copied;
             }
         }
-        // Writes made during a pass are copied by the next one: the WAL starts over only once every frame is
-        // in the main file. A pass that copies nothing new (another program reads old frames) ends the round.
-        int frames = 0, copied = 0, copiedBefore = -1;
-        while (copiedBefore < 0 || copied < frames) {
-            const int rc =
-                sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-                error = sqliteProblem(db.get(), rc).reason;
-                db.reset();
-                break;
+        {
+            std::lock_guard lock(checkpointMutex_);
+            checkpointRunning_ = false;
+            if (!error.empty()) {
+                backgroundError_ = std::move(error);
+                backgroundFailed_ = true;
             }
-            if (rc != SQLITE_OK || copied == copiedBefore) break;
-            copiedBefore = copied;
         }
-        lock.lock();
-        checkpointRunning_ = false;
-        if (!error.empty()) backgroundError_ = std::move(error);
-        checkpointWake_.notify_all();
+        checkpointIdle_.notify_all();
     }
 }
 
 void SqlitePrefsStore::stopCheckpointer() {
-    {
-        std::lock_guard lock(checkpointMutex_);
-        if (!checkpointer_.joinable()) return;
-        checkpointerStop_ = true;
-    }
-    checkpointWake_.notify_all();
+    if (!checkpointer_.joinable()) return;
+    checkpointerStop_ = true;
+    checkpointWake_.release();
     checkpointer_.join();
     checkpointer_ = {};
     checkpointerStop_ = false;
     checkpointAsked_ = false;
+    // Wake-ups the stopped thread never took would start the next one's loop for nothing.
+    while (checkpointWake_.try_acquire()) {
+    }
 }
 
 void SqlitePrefsStore::reportBackgroundFailure() {
+    if (!backgroundFailed_) return;
     std::string error;
     {
         std::lock_guard lock(checkpointMutex_);
-        if (backgroundError_.empty()) return;
         error = std::move(backgroundError_);
         backgroundError_.clear();
+        backgroundFailed_ = false;
     }
     if (!checkpointFailing_) {
         diagnostics_.warning("prefs: checkpoint of " + path_ + " failed (" + error +

@@ -1,5 +1,6 @@
 #pragma once
 /// The saved store: a SQLite file with one table `prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -67,6 +69,9 @@ public:
     void checkpoint();
     /// Blocks until the background checkpoint that writes asked for, if any, has finished.
     void waitForCheckpoint();
+    /// True while a background checkpoint is asked for or copying: lets a benchmark time writes made
+    /// meanwhile.
+    bool checkpointInProgress() const;
 
     /// False when the file is not in use (yet) and values live in memory only.
     bool persistent() const { return db_ != nullptr; }
@@ -122,13 +127,19 @@ private:
     /// The file failed to open for a passing cause and is tried again at each write.
     bool openPending_ = false;
 
-    /// The background checkpointer: a connection of its own on a thread started at the first request.
+    /// The background checkpointer: a connection of its own on a thread started at the first request. A
+    /// write asks for a checkpoint with atomics and the semaphore only, so a frame never waits for a lock
+    /// that the checkpointer's thread holds (it may be preempted while holding one).
     std::thread checkpointer_;
+    std::counting_semaphore<> checkpointWake_{0};
+    std::atomic<bool> checkpointAsked_ = false;
+    std::atomic<bool> checkpointRunning_ = false;
+    std::atomic<bool> checkpointerStop_ = false;
+    /// Set once `backgroundError_` holds a failure, so that writes look at it without the lock.
+    std::atomic<bool> backgroundFailed_ = false;
+    /// Guards `backgroundError_`, and the end of a checkpoint for `waitForCheckpoint()`.
     std::mutex checkpointMutex_;
-    std::condition_variable checkpointWake_;
-    bool checkpointAsked_ = false;
-    bool checkpointRunning_ = false;
-    bool checkpointerStop_ = false;
+    std::condition_variable checkpointIdle_;
     /// Set by the checkpointer when a checkpoint failed, reported by the next write.
     std::string backgroundError_;
     /// WAL frames at the last request, so that a WAL that cannot shrink (a reader holds it) asks again only

@@ -19,6 +19,9 @@ struct OrbitParams {
     /// Seconds without a drag before it turns by itself, and then degrees a second.
     float idleWait = 3, idleTurn = 8;
     float fieldOfView = 50;
+    /// Half the width and half the height, metres, that a car on show takes from any side: half the
+    /// diagonal of a long saloon, and its height with the floor seen beneath it.
+    Vec2 carHalfExtent{2.5f, 1.3f};
 };
 
 class OrbitCamera {
@@ -29,6 +32,10 @@ public:
     void drag(float dx, float dy);
     /// Nearer for a factor below 1, further above; wheel notches and pinches both come as factors.
     void zoom(float factor);
+    /// Keeps the car within `fraction` of the window's width and height (the middle the garage keeps clear
+    /// of its panels) by standing back as far as that needs; `aspect` is the window's width over its height.
+    /// Called each frame before `update`; once the player zooms, the distance is theirs.
+    void keepWithin(Vec2 fraction, float aspect);
     CameraPose update(float dt);
     /// Back to the starting view (a new scene).
     void reset() { *this = OrbitCamera(params_); }
@@ -39,6 +46,9 @@ private:
     OrbitParams params_;
     float heading_ = params_.heading, pitch_ = params_.pitch, distance_ = params_.distance;
     float idle_ = 0;
+    /// The nearest distance that keeps the car within its part of the window.
+    float fit_ = 0;
+    bool zoomed_ = false;
 };
 
 }  // namespace tarmac::frontend

@@ -2,7 +2,7 @@
 /// The full-screen advertisement as the window shows it: a card with a close button and a countdown, after
 /// which it closes by itself. While it shows, the window keeps the game suspended behind it.
 #include "engine/services/local_ad_kit.hpp"
-#include "frontend/ui_layout.hpp"
+#include "frontend/ui/overlay.hpp"
 
 namespace tarmac::frontend {
 
@@ -19,6 +19,9 @@ public:
 
     static ScreenRect cardRect(Vec2 screen) { return place({{0.5f, 0.5f}, {0, 0}, {760, 520}}, screen); }
     static ScreenRect closeRect(Vec2 screen) { return place({{0.5f, 0.5f}, {0, -200}, {220, 64}}, screen); }
+    /// The card as drawn: its heading, the placement shown, the countdown while one runs (`secondsLeft` above
+    /// 0), and the close button (id 1).
+    static OverlayScreen screen(Vec2 size, const std::string& placement, int secondsLeft);
 
 private:
     bool showing_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/ui/layout.hpp"
+
 namespace tarmac::frontend {
 
 namespace {
@@ -13,9 +15,15 @@ const OverlayButton* buttonAt(std::span<const OverlayButton> buttons, Vec2 p, Ve
 }  // namespace
 
 ScreenRect centredPanel(Vec2 size, Vec2 screen) {
-    float s = uiScale(screen), margin = 12 * s;
-    float w = std::min(size.x * s, screen.x - 2 * margin), h = std::min(size.y * s, screen.y - 2 * margin);
-    return {(screen.x - w) / 2, (screen.y - h) / 2, w, h};
+    float s = uiScale(screen);
+    ScreenRect area = safeArea(screen);
+    float w = std::min(size.x * s, area.w), h = std::min(size.y * s, area.h);
+    return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+}
+
+ScreenRect titleRect(const OverlayScreen& shown, Vec2 screen) {
+    float s = uiScale(screen);
+    return {shown.panel.x, shown.panel.y + 16 * s, shown.panel.w, 56 * s};
 }
 
 std::vector<int> TapTracker::feed(std::span<const Touch> touches, std::span<const OverlayButton> buttons,

@@ -36,9 +36,11 @@ struct OverlayScreen {
     std::vector<OverlayText> texts;
 };
 
-/// A panel of `size` (pixels at 720p) in the middle of the window, never wider or taller than the window
-/// less a margin.
+/// A panel of `size` (pixels at 720p) in the middle of the safe area, never wider or taller than it: clear
+/// of the banner strip, which may show above a paused drive.
 ScreenRect centredPanel(Vec2 size, Vec2 screen);
+/// Where a screen's title is drawn, across the top of its panel.
+ScreenRect titleRect(const OverlayScreen& shown, Vec2 screen);
 
 /// Turns fingers into taps: a tap is a finger lifted over the button it went down on.
 class TapTracker {

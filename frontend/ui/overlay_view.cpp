@@ -78,18 +78,19 @@ void OverlayView::drawAdCard(const Engine& engine, const AdCard& card, Vec2 scre
     }
     if (!ads.interstitialShowing()) return;
     list->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(0, 0, 0, 190));
-    ScreenRect r = AdCard::cardRect(screen);
+    OverlayScreen shown = AdCard::screen(screen, ads.interstitialPlacement(), card.secondsLeft());
+    const ScreenRect& r = shown.panel;
     list->AddRectFilled(topLeft(r), bottomRight(r), IM_COL32(245, 245, 250, 255), 18 * s);
-    drawText(list, font_, "Advertisement", 44 * s, {r.x, r.y + 40 * s, r.w, 60 * s},
-             IM_COL32(30, 30, 40, 255));
-    drawText(list, font_, ads.interstitialPlacement().c_str(), 26 * s, {r.x, r.y + 120 * s, r.w, 40 * s},
-             IM_COL32(90, 90, 110, 255));
-    if (int left = card.secondsLeft(); left > 0)
-        drawText(list, font_, ("The game waits.  Closes in " + std::to_string(left)).c_str(), 26 * s,
-                 {r.x, r.y + 200 * s, r.w, 40 * s}, IM_COL32(60, 60, 80, 255));
-    ScreenRect close = AdCard::closeRect(screen);
-    list->AddRectFilled(topLeft(close), bottomRight(close), IM_COL32(28, 58, 110, 255), 10 * s);
-    drawText(list, font_, "Close", 28 * s, close, IM_COL32_WHITE);
+    // The heading dark, what follows it softer.
+    for (std::size_t i = 0; i < shown.texts.size(); ++i) {
+        const OverlayText& t = shown.texts[i];
+        drawText(list, font_, t.text.c_str(), t.size * s, t.rect,
+                 i == 0 ? IM_COL32(30, 30, 40, 255) : IM_COL32(75, 75, 95, 255));
+    }
+    for (const OverlayButton& b : shown.buttons) {
+        list->AddRectFilled(topLeft(b.rect), bottomRight(b.rect), IM_COL32(28, 58, 110, 255), 10 * s);
+        drawText(list, font_, b.caption.c_str(), 28 * s, b.rect, IM_COL32_WHITE);
+    }
 }
 
 void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen,
@@ -101,7 +102,7 @@ void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen
         const ScreenRect& p = shown->panel;
         list->AddRectFilled(topLeft(p), bottomRight(p), IM_COL32(18, 26, 44, 255), 16 * s);
         list->AddRect(topLeft(p), bottomRight(p), IM_COL32(150, 190, 255, 160), 16 * s, 0, 2 * s);
-        drawText(list, font_, shown->title.c_str(), 40 * s, {p.x, p.y + 16 * s, p.w, 56 * s}, IM_COL32_WHITE);
+        drawText(list, font_, shown->title.c_str(), 40 * s, titleRect(*shown, screen), IM_COL32_WHITE);
         for (const OverlayText& t : shown->texts)
             drawText(list, font_, t.text.c_str(), t.size * s, t.rect, IM_COL32(225, 232, 245, 255), t.left);
         for (const OverlayButton& b : shown->buttons)

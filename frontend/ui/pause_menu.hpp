@@ -39,7 +39,7 @@ public:
     OverlayScreen screen(Vec2 size) const;
     /// The button that opens the menu, top middle of a drive under the banner strip, for scenes without a
     /// pause of their own.
-    static UiRect pauseButtonRect() { return {{0.5f, 1}, {210, -90}, {120, 52}}; }
+    static UiRect pauseButtonRect() { return {{0.5f, 1}, {170, -90}, {120, 52}}; }
     /// Whether the window draws its own pause button: the scene's rules have none.
     bool ownButton() const { return available() && !rulesPause_; }
 

@@ -20,9 +20,13 @@ void Screens::frame(Engine& engine, std::size_t traceFrom, bool interactive) {
     if (settings_.open() && !pause_.shown(engine) && !engine.world().find(kGarageSettingsPanel))
         settings_.close();
     adCard_.frame(engine.localAds(), engine.lastRealDelta());
+    // The scene a load of the last frame brought, before this frame's loads are noted.
+    if (std::optional<std::string> opened = unlocks_.frame(engine)) toasts_.show(std::move(*opened));
     const auto& entries = engine.trace().entries();
-    for (std::size_t i = traceFrom; i < entries.size(); ++i)
+    for (std::size_t i = traceFrom; i < entries.size(); ++i) {
         toasts_.traced(entries[i]);
+        if (entries[i].kind == TraceKind::Load) unlocks_.loadAsked();
+    }
     for (std::string& line : engine.takeNotices())
         toasts_.show(std::move(line));
     toasts_.frame(engine.lastRealDelta());

@@ -13,6 +13,7 @@
 #include "frontend/ui/pause_menu.hpp"
 #include "frontend/ui/settings_screen.hpp"
 #include "frontend/ui/toasts.hpp"
+#include "frontend/ui/unlock_watch.hpp"
 
 namespace tarmac::frontend {
 
@@ -20,7 +21,8 @@ class Screens {
 public:
     /// Where the garage's own settings panel sits, which gains a button to the settings screen.
     static constexpr const char* kGarageSettingsPanel = "GaragePanels/SettingsPanel";
-    static UiRect garageSettingsButtonRect() { return {{0.5f, 1}, {0, -400}, {420, 56}}; }
+    /// Under the panel's column at the right, clear of its rows at every shape.
+    static UiRect garageSettingsButtonRect() { return {{1, 1}, {-212, -490}, {400, 56}}; }
 
     /// Once a frame, before input: follows the scene, counts the ad card down and reads the frame's trace
     /// from `traceFrom` on. A drive the player starts (`interactive`) takes the player's graphics quality
@@ -65,6 +67,7 @@ private:
     SettingsScreen settings_;
     AdCard adCard_;
     Toasts toasts_;
+    UnlockWatch unlocks_;
     TapTracker taps_;
     TapTracker openerTaps_;
     bool settingsChanged_ = false;

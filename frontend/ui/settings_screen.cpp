@@ -40,7 +40,7 @@ std::string keyName(int scancode) {
 OverlayScreen SettingsScreen::screen(Vec2 size, const PlayerSettings& settings) const {
     OverlayScreen out;
     float s = uiScale(size);
-    out.panel = centredPanel({1040, 660}, size);
+    out.panel = centredPanel({1040, 640}, size);
     out.title = "Settings";
     const ScreenRect& p = out.panel;
     float tabW = (p.w - 80 * s - 3 * 12 * s) / 4;
@@ -49,17 +49,18 @@ OverlayScreen SettingsScreen::screen(Vec2 size, const PlayerSettings& settings) 
         ScreenRect r{p.x + 40 * s + static_cast<float>(i) * (tabW + 12 * s), p.y + 76 * s, tabW, 56 * s};
         out.buttons.push_back({kTab + static_cast<int>(i), r, std::string(caption), page == page_});
     }
-    float top = p.y + 150 * s, row = 52 * s, gap = 8 * s;
+    float top = p.y + 140 * s, row = 52 * s, gap = 8 * s;
     if (page_ == Page::Keys) {
         // Three columns of bindings.
         constexpr std::size_t kColumns = 3;
         std::size_t perColumn = (kKeyBindings.size() + kColumns - 1) / kColumns;
         float gapX = 20 * s, columnW = (p.w - 80 * s - gapX * (kColumns - 1)) / kColumns;
-        float h = row * 0.86f, labelW = columnW * 0.52f;
+        // A finger's height each, so that eight rows fit above Back.
+        float h = kFingerSize * s, labelW = columnW * 0.52f;
         for (std::size_t i = 0; i < kKeyBindings.size(); ++i) {
             const SettingDesc& desc = kKeyBindings[i].setting;
             float x = p.x + 40 * s + static_cast<float>(i / perColumn) * (columnW + gapX);
-            float y = top + static_cast<float>(i % perColumn) * (h + gap * 0.5f);
+            float y = top + static_cast<float>(i % perColumn) * (h + gap / 2);
             out.texts.push_back({{x, y, labelW, h}, std::string(desc.label), 20, true});
             bool waiting = waitingKey_ == i;
             out.buttons.push_back({kKey + static_cast<int>(i),
@@ -87,7 +88,7 @@ OverlayScreen SettingsScreen::screen(Vec2 size, const PlayerSettings& settings) 
                                  20,
                                  true});
     }
-    out.buttons.push_back({kBack, {p.x + p.w / 2 - 120 * s, p.y + p.h - 84 * s, 240 * s, 60 * s}, "Back"});
+    out.buttons.push_back({kBack, {p.x + p.w / 2 - 120 * s, p.y + p.h - 76 * s, 240 * s, 60 * s}, "Back"});
     return out;
 }
 

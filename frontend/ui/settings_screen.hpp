@@ -34,6 +34,10 @@ public:
         waitingKey_.reset();
     }
     Page page() const { return page_; }
+    void showPage(Page page) {
+        page_ = page;
+        waitingKey_.reset();
+    }
     /// The key binding row that waits for a key, if any.
     bool waitingForKey() const { return waitingKey_.has_value(); }
 

@@ -37,11 +37,13 @@ void CareerMenu::awake() {
 void CareerMenu::start() {
     LevelsPanel->setActive(false);
     RacesCompleted = host().prefs().getInt(keys::RaceComplete);
+    // The saved progress counts a level once it is finished, a race lost at the line included (a drift
+    // challenge only when won), and it keeps only the furthest: the marks say "finished", never "won".
     int next = std::max(RacesCompleted, kFirstLevel);
     for (int n = kFirstLevel; n <= kLastLevel; ++n) {
         MenuButton& b = *Level[static_cast<std::size_t>(n - kFirstLevel)];
         b.highlight = n == next;
-        b.hint = n < RacesCompleted ? "done" : n == next ? "next" : "";
+        b.hint = n < RacesCompleted ? "finished" : n == next ? "next" : "";
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-/// The career list of the city-and-career map menu: a button per race level, 4 to 30. The levels already
-/// finished are marked from the saved race progress and the next one stands out; each level starts the way
-/// the career button starts the first: the interstitial, the loading panel, the level's preset, the load.
+/// The career list of the city-and-career map menu: a button per race level, 4 to 30. The levels up to the
+/// furthest one finished (won or lost at the line) are marked from the saved race progress and the next one
+/// stands out; each level starts the way the career button starts the first: the interstitial, the loading
+/// panel, the level's preset, the load.
 #include <array>
 #include <string>
 

@@ -116,19 +116,22 @@ inline constexpr HandlingPreset kCareerStartPreset = HandlingPreset::SemiArcade;
 /// Which drive-button panel a highway level opens.
 enum class DrivePanel { Normal, FullOption };
 
-/// A numbered family of level buttons: button n records build index `first + n - 1` as `LevelSelect`.
+/// A numbered family of level buttons: button n records build index `first + n - 1` as `LevelSelect`. The
+/// daily run is a family of one, the level after the city roads: a level button is the menu's only way to a
+/// level, and the engine makes that level the day's.
 struct LevelButtons {
     std::string_view operations;
     int count;
     SceneIndex first;
     DrivePanel panel;
 };
-inline constexpr std::array<LevelButtons, 5> kHighwayLevels{{
+inline constexpr std::array<LevelButtons, 6> kHighwayLevels{{
     {"SelectEasyM{n}", 5, 1, DrivePanel::Normal},
     {"SelectMediumM{n}", 5, 6, DrivePanel::Normal},
     {"SelectHardM{n}", 5, 11, DrivePanel::Normal},
     {"SelectLargeM{n}", 5, 16, DrivePanel::FullOption},
     {"SelectCity{n}", 3, 21, DrivePanel::FullOption},
+    {"SelectDailyRun", 1, 24, DrivePanel::FullOption},
 }};
 
 // --- Scene controllers

@@ -19,7 +19,7 @@ class ContentLibraryTest : public ::testing::Test {
 protected:
     bool load(const std::filesystem::path& file) {
         report = {};
-        return library.loadScene(file, fw.world, report, &sceneName);
+        return library.loadScene(file, fw.world, report, &heading);
     }
     SceneObject& object(std::string_view path) {
         SceneObject* o = fw.world.find(path);
@@ -36,7 +36,7 @@ protected:
     FixtureWorld fw;
     ContentLibrary library{kFixtures, fixtureRegistry()};
     LoadReport report;
-    std::string sceneName;
+    SceneHeading heading;
 };
 
 bool hasError(const LoadReport& report, std::string_view file, std::string_view where,
@@ -69,6 +69,7 @@ const BadCase kBadCases[] = {
     {"missing.json", nullptr, "file", "no such file"},
     {"not_a_scene.json", nullptr, "/", "a scene file is an object"},
     {"unknown_key.json", nullptr, "/objects/0/chidren", "unknown key 'chidren'"},
+    {"daily_not_a_flag.json", nullptr, "/daily", "expected true or false"},
     {"no_name.json", nullptr, "/objects/0", "needs a \"name\""},
     {"duplicate_key.json", nullptr, "/objects/0/name", "given twice"},
     {"slash_in_name.json", nullptr, "/objects/0/name", "cannot hold '/'"},
@@ -290,7 +291,8 @@ TEST(ContentLibraryBadInput, AFaultyMaterialsFileFailsTheFilesThatNameAMaterial)
 
 TEST_F(ContentLibraryTest, LoadsPartsPlainValuesAndReferences) {
     ASSERT_TRUE(load("scenes/garage.json")) << report.format();
-    EXPECT_EQ(sceneName, "garage");
+    EXPECT_EQ(heading.name, "garage");
+    EXPECT_FALSE(heading.daily);
     ASSERT_EQ(fw.world.roots().size(), 4u);
 
     const auto& coins = component<TextLabel>("UI/Coins");
@@ -460,9 +462,24 @@ TEST_F(ContentLibraryTest, ACarModelPlacesItsTemplatesObjectsFromItsLayout) {
     EXPECT_EQ(checked.errors[0].where, "/broken/wheelbase");
 }
 
+// The engine reseeds for the daily run between building its scene and running it: the flag must be known
+// before any object of the scene is live.
+TEST_F(ContentLibraryTest, TheDailyFlagIsSeenBeforeTheSceneRuns) {
+    bool seen = false;
+    const auto beforeAwake = [&](const SceneHeading& h) {
+        seen = h.daily;
+        EXPECT_TRUE(fw.world.roots().empty());
+    };
+    ASSERT_TRUE(library.loadScene("scenes/daily.json", fw.world, report, &heading, beforeAwake))
+        << report.format();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(heading.daily);
+    EXPECT_EQ(heading.name, "daily-road");
+}
+
 TEST_F(ContentLibraryTest, TemplatesNestWithTheirOwnVarsAndOverrides) {
     ASSERT_TRUE(load("scenes/depot.json")) << report.format();
-    EXPECT_EQ(sceneName, "depot");
+    EXPECT_EQ(heading.name, "depot");
     SceneObject& big = object("Big");
     EXPECT_EQ(big.localPosition(), (Vec3{10, 0, 0}));
     const auto& g = *big.get<Gauge>();

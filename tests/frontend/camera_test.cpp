@@ -9,6 +9,8 @@
 #include "frontend/camera/orbit_camera.hpp"
 #include "frontend/camera/spring.hpp"
 #include "frontend/input/orbit_drag.hpp"
+#include "frontend/ui/showroom_frame.hpp"
+#include "frontend/view_math.hpp"
 
 namespace tarmac::frontend {
 namespace {
@@ -150,6 +152,38 @@ TEST(OrbitCamera, DragsTurnAndTipItZoomKeepsItsBoundsAndLeftAloneItTurnsByItself
         orbit.update(kFrame);
     EXPECT_GT(wrapDegrees(orbit.heading() - held), 10);
     EXPECT_NEAR(length(orbit.update(kFrame).focus - p.centre), 0, 1e-5f) << "always looking at the car";
+}
+
+// The garage keeps the middle of the window clear of its panels; the car on show, turned any way, must stay
+// inside that middle at every window shape, until the player zooms in to look closer.
+TEST(OrbitCamera, KeepsTheCarInsideTheWindowsClearMiddleAtEveryShape) {
+    const Vec2 windows[] = {{800, 600}, {1024, 768}, {960, 720}, {1280, 720}, {2340, 1080}, {2560, 1080}};
+    // A long saloon's box, 4.6 m by 1.9 m by 1.5 m, standing on the floor.
+    const Vec3 half{0.95f, 0.75f, 2.3f}, middle{0, 0.75f, 0};
+    for (Vec2 window : windows) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        ScreenRect clear = showroomCarRect(window);
+        ASSERT_GT(clear.w, 0);
+        OrbitCamera orbit;
+        for (float heading = 0; heading < 360; heading += 30) {
+            orbit.drag(30 / OrbitParams{}.dragRate, 0);
+            orbit.keepWithin({clear.w / window.x, clear.h / window.y}, window.x / window.y);
+            CameraPose pose = orbit.update(kFrame);
+            Mat4 toScreen = perspective(pose.fieldOfView, window.x / window.y, 0.1f, 100) *
+                            viewFrom(pose.position, pose.rotation);
+            for (int corner = 0; corner < 8; ++corner) {
+                Vec3 c{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                       corner & 4 ? half.z : -half.z};
+                Vec3 ndc = toScreen.project(middle + c);
+                Vec2 at{(ndc.x + 1) / 2 * window.x, (1 - ndc.y) / 2 * window.y};
+                EXPECT_TRUE(clear.contains(at)) << "corner " << corner << " at " << at.x << ", " << at.y
+                                                << " heading " << orbit.heading();
+            }
+        }
+        orbit.zoom(0.01f);
+        EXPECT_FLOAT_EQ(length(orbit.update(kFrame).position - OrbitParams{}.centre), OrbitParams{}.nearest)
+            << "the player may still look closer";
+    }
 }
 
 TEST(OrbitDrag, OneFingerOffTheButtonsTurnsTwoPinchAndAButtonsFingerDoesNothing) {

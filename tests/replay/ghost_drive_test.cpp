@@ -48,10 +48,15 @@ public:
         if (!ghost.ghost() || ghost.step() > ghost.ghost()->poses.size()) return;
         const auto [begin, end] = scene.carItems;
         ASSERT_EQ(scene.items.size(), drawn + (end - begin)) << "step " << ghost.step();
-        for (std::size_t i = begin; i < end; ++i)
+        for (std::size_t i = begin; i < end; ++i) {
+            const frontend::DrawItem& copy = scene.items[drawn + (i - begin)];
             for (std::size_t k = 0; k < 16; ++k)
-                ASSERT_NEAR(scene.items[drawn + (i - begin)].model.m[k], scene.items[i].model.m[k], 1e-3f)
+                ASSERT_NEAR(copy.model.m[k], scene.items[i].model.m[k], 1e-3f)
                     << "step " << ghost.step() << ", item " << i;
+            // Lying on the car, the ghost is faded out: drawn, the two would fight for the same pixels.
+            ASSERT_TRUE(copy.ghost);
+            ASSERT_EQ(copy.color.a, 0.0f) << "step " << ghost.step() << ", item " << i;
+        }
         ++overlaid;
     }
     frontend::GhostCar ghost;

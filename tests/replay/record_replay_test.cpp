@@ -90,6 +90,8 @@ TEST_P(RecordReplay, PlaybackEndsOnTheRecordedHash) {
     RecordingDiagnostics diagnostics;
     LaunchStart start{
         "test", 7, {}, GetParam().set, GetParam().index, {1280, 720}, {{"Coins", 900}, {"points", 20000}}};
+    // A day that is not the clock's: the daily run plays back on the recording's.
+    start.date = "2031-03-14";
     auto recorded = launchFor(start, diagnostics);
     ASSERT_TRUE(recorded);
     LaunchRecorder recorder(recorded->engine(), headerFor(start));
@@ -129,8 +131,35 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, RecordReplay,
                                          DrivingScene{"TestGround", SceneSet::CityCareer, 3},
                                          DrivingScene{"Race", SceneSet::CityCareer, 4},
                                          DrivingScene{"DriftChallenge", SceneSet::CityCareer, 7},
-                                         DrivingScene{"Highway", SceneSet::Highway, 11}),
+                                         DrivingScene{"Highway", SceneSet::Highway, 11},
+                                         DrivingScene{"DailyRun", SceneSet::Highway, 24}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The daily run's road comes from the recording's day: the same hands on another day meet another road and
+// end elsewhere, so a playback that took its day from anywhere else could not end on the recorded hash.
+TEST(DailyRunReplay, TheRecordedDayDrawsTheRoad) {
+    RecordingDiagnostics diagnostics;
+    LaunchStart start{"test", 7, {}, SceneSet::Highway, 24, {1280, 720}, {}};
+    start.date = "2031-03-14";
+    auto recorded = launchFor(start, diagnostics);
+    ASSERT_TRUE(recorded);
+    LaunchRecorder recorder(recorded->engine(), headerFor(start));
+    drive(recorded->engine(), &recorder, nullptr);
+    auto result = read(recorder.finish());
+    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));
+    const Recording& recording = std::get<Recording>(result);
+    std::string error;
+    auto replayStart = startFrom(recording.header, error);
+    ASSERT_TRUE(replayStart) << error;
+    EXPECT_EQ(replayStart->date, "2031-03-14");
+    replayStart->date = "2031-03-15";
+    auto played = launchFor(*replayStart, diagnostics);
+    ASSERT_TRUE(played);
+    LaunchPlayer player(played->engine(), recording);
+    while (player.playFrame()) {
+    }
+    EXPECT_NE(launchHash(played->engine()), recording.header.finalHash.value());
+}
 
 }  // namespace
 }  // namespace tarmac::replay

@@ -29,6 +29,7 @@ std::vector<FrameInput> sampleDrive() {
         if (i == 5) f.events.push_back({InputEvent::Kind::Press, "Canvas/Play", ""});
         if (i == 6) f.events.push_back({InputEvent::Kind::Submit, "Plate/Input", "TARMAC 1"});
         if (i == 6) f.events.push_back({InputEvent::Kind::Invoke, "Menu", "Car12Select"});
+        if (i == 7) f.events.push_back({InputEvent::Kind::Tune, "", "3"});
         frames.push_back(f);
     }
     return frames;
@@ -81,6 +82,29 @@ TEST(ReplayFile, PlaysBackEveryFrameAsRecorded) {
         ASSERT_TRUE(sameFrame(frame, frames[i])) << "frame " << i;
     }
     EXPECT_FALSE(playback.next(frame));
+}
+
+TEST(ReplayFile, ASnapshotHoldsTheFramesSoFarAndLeavesTheRecordingAsItWas) {
+    const auto frames = sampleDrive();
+    const Header header{"tarmac test", 42, {}, std::nullopt};
+    Recorder snapshotted;
+    // Frame 173 ends inside a run of equal frames, which the snapshot must close without closing it here.
+    for (std::size_t i = 0; i < 174; ++i)
+        snapshotted.frame(frames[i].deltaMicros, frames[i].driving, frames[i].touches, frames[i].events,
+                          frames[i].suspended);
+    const Recording early = readOrFail(snapshotted.snapshot(header));
+    EXPECT_EQ(early.frameCount, 174u);
+    Playback playback(early);
+    FrameInput frame;
+    for (std::size_t i = 0; i < 174; ++i) {
+        ASSERT_TRUE(playback.next(frame)) << "frame " << i;
+        ASSERT_TRUE(sameFrame(frame, frames[i])) << "frame " << i;
+    }
+    EXPECT_FALSE(playback.next(frame));
+    for (std::size_t i = 174; i < frames.size(); ++i)
+        snapshotted.frame(frames[i].deltaMicros, frames[i].driving, frames[i].touches, frames[i].events,
+                          frames[i].suspended);
+    EXPECT_EQ(snapshotted.finish(header), record(frames, header));
 }
 
 TEST(ReplayFile, AnHourOfDrivingFitsInUnderOneMegabyte) {

@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"launch delta=1.0001\n", 1, "delta= takes seconds in (0, 1]"},
         ErrorCase{"launch screen=800\n", 1, "screen= takes WIDTHxHEIGHT"},
         ErrorCase{"launch screen=0x600\n", 1, "screen= takes WIDTHxHEIGHT"},
+        ErrorCase{"launch date=2026-02-30\n", 1, "date= takes a day written YYYY-MM-DD, not '2026-02-30'"},
         ErrorCase{"launch\nexpect state Gadget.Flag one-of\n", 2, "one-of needs the values"},
         ErrorCase{"launch\nexpect trace-count boat 1\n", 2, "is not a trace kind (ad, load"},
         ErrorCase{"launch\nexpect gone A 1\n", 2, "too many arguments, from '1'"},

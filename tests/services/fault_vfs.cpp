@@ -2,14 +2,23 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace tarmac::test {
 namespace {
 
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs faulty;
-Fault current = Fault::None;
+/// Read by SQLite on any thread; changed under `gateMutex` so that a held sync sees the change.
+std::atomic<Fault> current = Fault::None;
+std::mutex gateMutex;
+std::condition_variable gateChanged;
+std::thread::id setter;
+int heldSyncs = 0;
 
 /// Our file header, followed in the same block by the real file system's file.
 struct FaultFile {
@@ -35,6 +44,14 @@ int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
     return inner(f)->pMethods->xTruncate(inner(f), size);
 }
 int syncFile(sqlite3_file* f, int flags) {
+    std::unique_lock lock(gateMutex);
+    if (current == Fault::HoldOtherThreadsSyncs && std::this_thread::get_id() != setter) {
+        ++heldSyncs;
+        gateChanged.notify_all();
+        gateChanged.wait(lock, [] { return current != Fault::HoldOtherThreadsSyncs; });
+        --heldSyncs;
+    }
+    lock.unlock();
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -128,12 +145,22 @@ FaultVfs::FaultVfs() {
 }
 
 FaultVfs::~FaultVfs() {
+    set(Fault::None);
     sqlite3_vfs_unregister(&faulty);
-    current = Fault::None;
 }
 
 void FaultVfs::set(Fault fault) {
-    current = fault;
+    {
+        std::lock_guard lock(gateMutex);
+        current = fault;
+        setter = std::this_thread::get_id();
+    }
+    gateChanged.notify_all();
+}
+
+void FaultVfs::waitForHeldSync() {
+    std::unique_lock lock(gateMutex);
+    gateChanged.wait(lock, [] { return heldSyncs > 0; });
 }
 
 }  // namespace tarmac::test

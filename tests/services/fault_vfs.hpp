@@ -12,6 +12,9 @@ enum class Fault {
     ReadOnly,
     /// The main database file cannot be opened at all.
     FailOpen,
+    /// Syncs made on any thread but the one that set the fault wait until the fault changes: a background
+    /// checkpoint stays in progress for as long as the test likes.
+    HoldOtherThreadsSyncs,
 };
 
 /// While it lives, SQLite's default file system passes through it to the real one and injects `fault`.
@@ -23,7 +26,10 @@ public:
     FaultVfs& operator=(const FaultVfs&) = delete;
     ~FaultVfs();
 
+    /// Changing the fault releases held syncs.
     void set(Fault fault);
+    /// Blocks until some other thread's sync is held by `Fault::HoldOtherThreadsSyncs`.
+    void waitForHeldSync();
 };
 
 }  // namespace tarmac::test

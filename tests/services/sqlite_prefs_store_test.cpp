@@ -389,6 +389,26 @@ protected:
     test::FaultVfs vfs;
 };
 
+TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
+    auto store = open();
+    vfs.set(Fault::HoldOtherThreadsSyncs);
+    // Enough writes to ask for a background checkpoint, which then stops in its first sync.
+    for (int i = 1; i <= SqlitePrefsStore::kCheckpointFrames * 2 && !store->checkpointInProgress(); ++i)
+        store->setInt("TotalDistance", i);
+    ASSERT_TRUE(store->checkpointInProgress());
+    vfs.waitForHeldSync();
+    // A frame's batch: each write returns and is in the file while the checkpoint still holds on.
+    const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
+    for (const std::string& key : batch)
+        store->setInt(key, 7);
+    for (const std::string& key : batch)
+        EXPECT_EQ(valueInFile(path, key), 7) << key;
+    EXPECT_TRUE(store->checkpointInProgress());
+    vfs.set(Fault::None);
+    store->waitForCheckpoint();
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
 TEST_F(PrefsStoreFaults, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {
     const auto folderAtPath = [&] { fs::create_directory(path); };
     const auto unopenableStore = [&] {

@@ -32,7 +32,7 @@ public:
              bool isTemplate)
         : registry_(registry), templates_(templates), out_(out), vars_(vars), isTemplate_(isTemplate) {}
 
-    void scene(element root, std::string& sceneName);
+    void scene(element root, SceneHeading& heading);
     void templateRoot(element root);
     /// {"Name": {"color": [r, g, b, a]}, ...} into `out`.
     void materialTable(element e, MaterialTable& out);

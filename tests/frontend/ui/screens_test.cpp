@@ -2,11 +2,16 @@
 // jobs at the same moment.
 #include <gtest/gtest.h>
 
+#include "engine/core/launch.hpp"
+#include "engine/services/diagnostics.hpp"
 #include "engine/services/settings/player_settings.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #include "frontend/input/key_bindings.hpp"
+#include "frontend/ui/screens.hpp"
 #include "frontend/ui/settings_screen.hpp"
 #include "frontend/ui/toasts.hpp"
+#include "game/registry/game_registry.hpp"
+#include "game/state/saved_keys.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac::frontend {
@@ -26,6 +31,58 @@ TEST(Toasts, SavedWritesThatChangeSomethingForThePlayerSaySo) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(messageForWrite(c.write).value_or(""), c.message) << c.write;
+}
+
+// The open-world maps open while the points pass their prices, when the garage starts; the window names
+// what has opened since the player last saw the garage, and only that.
+TEST(Screens, AMapThatThePointsHaveOpenedSinceTheLastVisitIsNamed) {
+    struct Visit {
+        int points;
+        const char* message;  // empty: none
+    };
+    struct Case {
+        const char* what;
+        std::vector<Visit> visits;
+    } cases[] = {
+        {"points earned past two prices",
+         {{0, ""},
+          {50000, "Unlocked: Beach city, Japan city 1"},
+          {50000, ""},
+          {80000, "Unlocked: Japan city 2"}}},
+        {"open before the first visit seen", {{80000, ""}, {80000, ""}}},
+        {"locked again by spending, then earned back",
+         {{46000, ""}, {1000, ""}, {46000, "Unlocked: Beach city"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingDiagnostics diagnostics;
+        LaunchOptions options;
+        options.contentRoot = TARMAC_CONTENT_DIR;
+        options.prefsPath = ":memory:";
+        LoadReport report;
+        auto launch =
+            Launch::create({&gameRegistry(), [] { return makeLaunchState(); }}, options, diagnostics, report);
+        ASSERT_TRUE(launch);
+        Engine& engine = launch->engine();
+        Screens screens;
+        for (const Visit& visit : c.visits) {
+            SCOPED_TRACE(visit.points);
+            // What the window reads after a frame is the trace since the frame before, the load included.
+            std::size_t cursor = engine.trace().entries().size();
+            engine.prefs().setInt(keys::points, visit.points);
+            engine.loadScene(SceneSet::OpenWorld, 0);
+            std::string shown;
+            for (int i = 0; i < 3; ++i) {
+                engine.frame(1.0 / 60);
+                screens.frame(engine, cursor, false);
+                if (const std::string* now = screens.toasts().current()) shown = *now;
+                cursor = engine.trace().entries().size();
+            }
+            EXPECT_EQ(shown, visit.message);
+            for (int i = 0; i < 300; ++i)
+                screens.toasts().frame(1.0 / 60);
+        }
+    }
 }
 
 TEST(Toasts, AShopPressWithoutThePointsSaysWhatItNeedsAndAPurchaseSaysItWasMade) {

@@ -1,5 +1,6 @@
-// The career list marks what the saved race progress says: levels below "RaceComplete" are done, the next one
-// stands out, and a fresh store puts the first level, 4, forward.
+// The career list marks what the saved race progress says: levels below "RaceComplete" are finished, the next
+// one stands out, and a fresh store (or a value no level could have written) puts the first level, 4,
+// forward.
 #include "game/menus/career_menu.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(CareerMenu, LevelsBelowTheSavedProgressAreDoneAndTheNextStandsOut) {
     struct Case {
         int raceComplete;
         int next;
-    } cases[] = {{0, 4}, {4, 4}, {9, 9}, {30, 30}, {31, 31}};
+    } cases[] = {{0, 4}, {-3, 4}, {4, 4}, {9, 9}, {30, 30}, {31, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raceComplete);
         RecordingDiagnostics diagnostics;
@@ -41,7 +42,7 @@ TEST(CareerMenu, LevelsBelowTheSavedProgressAreDoneAndTheNextStandsOut) {
             ASSERT_TRUE(o && o->get<MenuButton>()) << n;
             const MenuButton& b = *o->get<MenuButton>();
             EXPECT_EQ(b.highlight, n == c.next) << n;
-            EXPECT_EQ(b.hint, n < c.raceComplete ? "done" : n == c.next ? "next" : "") << n;
+            EXPECT_EQ(b.hint, n < c.raceComplete ? "finished" : n == c.next ? "next" : "") << n;
         }
     }
 }

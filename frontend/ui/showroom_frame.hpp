@@ -1,0 +1,21 @@
+#pragma once
+/// The part of the garage window kept for the car on show. The customising panels sit in side columns no
+/// wider than `kShowroomColumn`, so the middle of the window between them stays clear at every shape from
+/// 4:3 to 21:9; the showroom camera stands back far enough that the car fits inside it, and the layout check
+/// holds every garage panel outside it.
+#include "frontend/ui_layout.hpp"
+
+namespace tarmac::frontend {
+
+/// The widest side column a garage panel may take beside the car, at 720p.
+constexpr float kShowroomColumn = 350;
+/// The gap kept between a side column and the car, at 720p.
+constexpr float kShowroomGap = 8;
+/// The car's area at its widest (wide windows leave more between the columns than the car needs) and its
+/// height, at 720p: clear of the banner above and of the strip of car numbers below.
+constexpr Vec2 kShowroomCarSize{560, 300};
+
+/// The window rect kept for the car: centred on the window, where the showroom camera aims.
+ScreenRect showroomCarRect(Vec2 screen);
+
+}  // namespace tarmac::frontend
