@@ -26,6 +26,9 @@ function(tarmac_web_library target prefix includes)
 endfunction()
 
 tarmac_web_library(SQLite::SQLite3 ${web_prefix_sqlite3} "${web_prefix_sqlite3}/include" sqlite3)
+# The store's semaphores wait with sem_timedwait, which the C library has only with threads.
+add_library(tarmac_web_single_thread_waits STATIC ${CMAKE_CURRENT_LIST_DIR}/single_thread_waits.cpp)
+set_property(TARGET SQLite::SQLite3 APPEND PROPERTY INTERFACE_LINK_LIBRARIES tarmac_web_single_thread_waits)
 tarmac_web_library(PkgConfig::SIMDJSON ${web_prefix_simdjson} "${web_prefix_simdjson}/include" simdjson)
 tarmac_web_library(PkgConfig::BULLET ${web_prefix_bullet} "${web_prefix_bullet}/include/bullet" BulletDynamics
                    BulletCollision LinearMath)
