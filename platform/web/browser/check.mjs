@@ -91,7 +91,7 @@ check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape',
 
 // The interface's buttons where the phone's 19.5:9 layout puts them, as fractions of the screen from the top left.
 const at = {
-  car11: [0.531, 0.88], paint: [0.928, 0.248], red: [0.867, 0.321], closePaint: [0.799, 0.801],
+  car11: [0.531, 0.88], paint: [0.928, 0.248], red: [0.899, 0.277], closePaint: [0.947, 0.201],
   play: [0.928, 0.538], freeRoam: [0.055, 0.232], city1: [0.055, 0.232], firstMap: [0.055, 0.232], arcade: [0.055, 0.466],
   steerRight: [0.16, 0.861], gas: [0.936, 0.846], pause: [0.634, 0.124], quitToGarage: [0.5, 0.702],
 };
