@@ -5,13 +5,14 @@
 #include <system_error>
 
 #include "engine/scenario/scenario.hpp"
+#include "host/float_chars.hpp"
 
 namespace tarmac {
 
 namespace {
 template <class T>
 bool number(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = numberFromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 }  // namespace

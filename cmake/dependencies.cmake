@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian packages (tools/install-deps).
+# Third-party libraries, all from Debian packages (tools/install-deps); the web build's come from Debian source
+# packages instead.
+if(EMSCRIPTEN)
+  include(${PROJECT_SOURCE_DIR}/platform/web/dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "frontend/ui/glyph_ranges.hpp"
 #include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
+#include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
 
 namespace tarmac::frontend {
@@ -50,11 +52,23 @@ float settingNumber(const Engine& engine, std::string_view key, float fallback) 
     std::string_view text = engine.setting(key);
     if (text.empty()) return fallback;
     float v = fallback;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), v);
     if (ec == std::errc{} && end == text.data() + text.size()) return v;
     SDL_Log("tarmac: the setting %.*s is '%.*s', not a number; using %g", static_cast<int>(key.size()),
             key.data(), static_cast<int>(text.size()), text.data(), static_cast<double>(fallback));
     return fallback;
+}
+
+/// The interface is laid out in the window's drawable pixels. A high-DPI screen (a phone's browser, three
+/// pixels a point) has more of them than the window has points, so the interface library is told to count in
+/// pixels too, the mouse included, instead of scaling everything up once more.
+void countInDrawablePixels(ImGuiIO& io) {
+    ImVec2 scale = io.DisplayFramebufferScale;
+    if (scale.x <= 0 || scale.y <= 0 || (scale.x == 1 && scale.y == 1)) return;
+    io.DisplaySize = {io.DisplaySize.x * scale.x, io.DisplaySize.y * scale.y};
+    if (io.MousePos.x > -FLT_MAX && io.MousePos.y > -FLT_MAX)
+        io.MousePos = {io.MousePos.x * scale.x, io.MousePos.y * scale.y};
+    io.DisplayFramebufferScale = {1, 1};
 }
 
 }  // namespace
@@ -80,9 +94,10 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     w->options_ = std::move(options);
     w->ghost_ = std::make_unique<GhostCar>(w->options_.ghostFolder);
     w->scripted_ = !w->options_.interactive;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kContextEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, w->options_.antialiasing ? 1 : 0);
@@ -90,14 +105,15 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
-                                  w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                  w->options_.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_ && w->options_.antialiasing) {
         // No multisampled window here: a plain one.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        w->window_ =
-            SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
-                             w->options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w->options_.width, w->options_.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (!w->window_) {
         error = std::string("could not open the game window (") + SDL_GetError() + ")";
@@ -127,7 +143,7 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     w->font_ = big;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kInterfaceShaderVersion);
 
     w->renderer_ = std::make_unique<SceneRenderer>();
     if (!w->renderer_->init(error)) return nullptr;
@@ -630,6 +646,7 @@ void GameWindow::present(Engine& engine) {
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    countInDrawablePixels(ImGui::GetIO());
     ImGui::NewFrame();
     // A replay shows no driving buttons (nobody drives it); its bar and *Watch replay* sit where the
     // buttons and the speedometer would.

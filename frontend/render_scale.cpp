@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac::frontend {
 
 bool parseRenderScale(std::string_view text, RenderScaleChoice& out, std::string& error) {
@@ -11,7 +13,7 @@ bool parseRenderScale(std::string_view text, RenderScaleChoice& out, std::string
         return true;
     }
     float v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || !(v >= kMinRenderScale && v <= 1.0f)) {
         error = "render.scale is '" + std::string(text) + "': give \"auto\" or a number from 0.25 to 1";
         return false;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac {
 
 namespace {
@@ -83,7 +85,7 @@ std::string formatValue(std::int64_t v) {
 
 std::string formatValue(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
 }
 

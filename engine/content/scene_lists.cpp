@@ -5,6 +5,7 @@
 
 #include "engine/content/json_file.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "host/float_chars.hpp"
 
 namespace tarmac {
 
@@ -16,7 +17,7 @@ std::string numberText(simdjson::dom::element e) {
     if (e.is_int64()) return std::to_string(e.get_int64().value_unsafe());
     if (e.is_uint64()) return std::to_string(e.get_uint64().value_unsafe());
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, e.get_double().value_unsafe());
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, e.get_double().value_unsafe());
     return std::string(buf, ec == std::errc{} ? end : buf);
 }
 
@@ -150,7 +151,7 @@ std::string_view Settings::get(std::string_view key) const {
 double Settings::number(std::string_view key, double fallback) const {
     std::string_view text = get(key);
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc{} && end == text.data() + text.size() ? value : fallback;
 }
 

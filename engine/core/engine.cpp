@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/services/local_ad_kit.hpp"
+#include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
 
 namespace tarmac {
@@ -182,7 +183,7 @@ void Engine::setTimeScale(float scale) {
     if (scale == timeScale_) return;
     timeScale_ = scale;
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, scale);
+    auto [end, ec] = floatToChars(text, text + sizeof text, scale);
     trace_.add(TraceKind::TimeScale, ec == std::errc{} ? std::string(text, end) : std::string("?"));
 }
 

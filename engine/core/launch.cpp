@@ -3,7 +3,7 @@
 #include "engine/services/calendars.hpp"
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
-#include "engine/services/xdg_browser_opener.hpp"
+#include "engine/services/system_browser_opener.hpp"
 
 namespace tarmac {
 
@@ -30,12 +30,12 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
     services.prefs = std::move(prefs);
     services.ads = std::make_unique<LocalAdKit>(
         AdKitDelays{settings.number("ads.initDelay", 1.0), settings.number("ads.readyDelay", 2.0)});
-    XdgBrowserOpener* xdg = nullptr;
+    SystemBrowserOpener* system = nullptr;
     if (options.browser) {
         services.browser = options.browser();
     } else {
-        auto opener = std::make_unique<XdgBrowserOpener>(diagnostics);
-        xdg = opener.get();
+        auto opener = std::make_unique<SystemBrowserOpener>(diagnostics);
+        system = opener.get();
         services.browser = std::move(opener);
     }
     if (options.date.empty())
@@ -48,8 +48,8 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
         std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings), game.makeState(),
                                  std::move(services), diagnostics, options.seed);
     // A page that does not open says so on screen, not only in the diagnostics.
-    if (xdg)
-        xdg->setOnFailure(
+    if (system)
+        system->setOnFailure(
             [engine = launch->engine_.get()](std::string_view line) { engine->notify(std::string(line)); });
     return launch;
 }

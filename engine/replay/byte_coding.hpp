@@ -1,13 +1,14 @@
 #pragma once
 /// The byte coding our files share: little-endian numbers, varints, floats and texts, written to a growing
 /// buffer and read back with bounds checks, so every file reader reports its first fault at its offset.
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/bit_cast.hpp"
 
 namespace tarmac::replay {
 
@@ -44,7 +45,7 @@ public:
             byte(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void f32(float v) {
-        const auto bits = std::bit_cast<std::uint32_t>(v);
+        const auto bits = bitCast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i)
             byte(static_cast<std::uint8_t>(bits >> (8 * i)));
     }
@@ -121,7 +122,7 @@ public:
         std::uint32_t bits = 0;
         for (int i = 0; i < 4; ++i)
             bits |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return std::bit_cast<float>(bits);
+        return bitCast<float>(bits);
     }
     /// A float within [lo, hi], or a fault.
     float ranged(float lo, float hi, std::string_view what) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 
 #include "engine/replay/replay_file.hpp"
+#include "host/bit_cast.hpp"
 
 namespace tarmac::replay {
 namespace {
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> writeGhost(const GhostTrack& track) {
     out.varint(kGhostFormatVersion);
     out.text(std::string_view(track.scene).substr(0, kTextBytes));
     out.byte(static_cast<std::uint8_t>(track.score.order));
-    out.u64(std::bit_cast<std::uint64_t>(track.score.value));
+    out.u64(bitCast<std::uint64_t>(track.score.value));
     const auto steps = std::min<std::size_t>(track.poses.size(), GhostLimits::kSteps);
     out.varint(steps);
     // Each float's bits against the same float a step before: a car moves little in a step, so the high
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> writeGhost(const GhostTrack& track) {
     for (std::size_t i = 0; i < steps; ++i) {
         const auto now = floats(track.poses[i]);
         for (std::size_t k = 0; k < now.size(); ++k) {
-            const auto bits = std::bit_cast<std::uint32_t>(now[k]);
+            const auto bits = bitCast<std::uint32_t>(now[k]);
             out.varint(bits ^ last[k]);
             last[k] = bits;
         }
@@ -77,7 +77,7 @@ std::variant<GhostTrack, ReadError> readGhost(std::span<const std::uint8_t> byte
     if (!body.failed() && order > static_cast<std::uint8_t>(GhostScore::Order::LessWins))
         return ReadError{orderAt, "score order " + std::to_string(order) + " is unknown"};
     track.score.order = static_cast<GhostScore::Order>(order);
-    track.score.value = std::bit_cast<double>(body.u64());
+    track.score.value = bitCast<double>(body.u64());
     if (!body.failed() && !std::isfinite(track.score.value)) body.fail("the score is not a number");
     const auto steps = body.count(GhostLimits::kSteps, "the step count");
     // Every pose takes at least seven bytes, so a count the file cannot hold is refused before allocating.
@@ -91,7 +91,7 @@ std::variant<GhostTrack, ReadError> readGhost(std::span<const std::uint8_t> byte
             const auto coded = body.varint();
             if (coded > 0xffffffffu) body.fail("a pose number wider than 32 bits");
             last[k] ^= static_cast<std::uint32_t>(coded);
-            now[k] = std::bit_cast<float>(last[k]);
+            now[k] = bitCast<float>(last[k]);
         }
         const bool sound =
             std::all_of(now.begin(), now.end(), [](float v) { return std::abs(v) <= kFarthest; });

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/services/calendars.hpp"
+#include "host/float_chars.hpp"
 
 namespace tarmac::replay {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::string_view kScene = "scene", kScreen = "screen", kDate = "date",
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    return std::from_chars(text.data(), text.data() + text.size(), out).ptr == text.data() + text.size() &&
+    return numberFromChars(text.data(), text.data() + text.size(), out).ptr == text.data() + text.size() &&
            !text.empty();
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac {
 namespace {
 
 std::optional<double> number(const std::string& word) {
     double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    auto [end, ec] = floatFromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

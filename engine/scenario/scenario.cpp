@@ -9,6 +9,7 @@
 #include "engine/content/scene_lists.hpp"
 #include "engine/services/calendars.hpp"
 #include "engine/services/diagnostics.hpp"
+#include "host/float_chars.hpp"
 
 namespace tarmac {
 
@@ -193,7 +194,7 @@ std::vector<std::string_view> words(std::string_view usage) {
 
 std::optional<double> parseDouble(std::string_view text) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = floatFromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac {
 
 namespace {
@@ -20,7 +22,7 @@ std::optional<std::vector<double>> numbers(std::string_view text) {
         std::size_t end = text.find(' ', i);
         if (end == std::string_view::npos) end = text.size();
         double value = 0;
-        auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value);
+        auto [ptr, ec] = floatFromChars(text.data() + i, text.data() + end, value);
         if (ec != std::errc{} || ptr != text.data() + end || !std::isfinite(value)) return std::nullopt;
         out.push_back(value);
         i = end;
@@ -93,13 +95,13 @@ std::string formatFloat(float value) {
     // -0 (from angle wrapping, say) reads as 0.
     if (value == 0) value = 0;
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, value);
     return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
 }
 
 std::string formatNumber(double value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, value);
     return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 namespace tarmac {
@@ -474,22 +475,31 @@ bool SqlitePrefsStore::checkpointInProgress() const {
     return checkpointAsked_ || checkpointRunning_;
 }
 
-int SqlitePrefsStore::walCommitted(void* store, sqlite3*, const char*, int frames) {
+int SqlitePrefsStore::walCommitted(void* store, sqlite3* db, const char*, int frames) {
     auto& self = *static_cast<SqlitePrefsStore*>(store);
     // The WAL started over since the last request.
     if (frames < self.framesAsked_) self.framesAsked_ = 0;
     if (frames >= self.framesAsked_ + kCheckpointFrames) {
         self.framesAsked_ = frames;
-        self.checkpointInBackground();
+        // Where no thread can be started (the web build has none), this write pays for the checkpoint.
+        if (!self.checkpointInBackground())
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     return SQLITE_OK;
 }
 
-void SqlitePrefsStore::checkpointInBackground() {
+bool SqlitePrefsStore::checkpointInBackground() {
     // Only the game's thread starts and stops the checkpointer.
-    if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { runCheckpointer(); });
+    if (!checkpointer_.joinable()) {
+        try {
+            checkpointer_ = std::thread([this] { runCheckpointer(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
     checkpointAsked_ = true;
     checkpointWake_.release();
+    return true;
 }
 
 /// A PASSIVE checkpoint on a connection of its own never takes the write lock, so the game's writes go on

@@ -97,7 +97,8 @@ private:
     /// Tries again to open a file that failed for a passing cause; true once it is in use.
     bool retryOpen();
     static int walCommitted(void* store, sqlite3* db, const char* name, int frames);
-    void checkpointInBackground();
+    /// Asks the checkpointer thread for a pass, starting it first; false when no thread can be started.
+    bool checkpointInBackground();
     void runCheckpointer();
     /// Stops the checkpointer and closes its connection; a later request starts a fresh one.
     void stopCheckpointer();

@@ -63,8 +63,8 @@ bool FrameTarget::bind(int width, int height, int samples) {
 void FrameTarget::present(int windowWidth, int windowHeight) {
     bool sameSize = windowWidth == width_ && windowHeight == height_;
     GLuint source = drawn_.fbo;
-    // A multisampled picture resolves only into one of its own size.
-    if (samples_ > 0 && !sameSize) {
+    // A multisampled picture resolves only into one of its own size (and, on WebGL, format).
+    if (samples_ > 0 && (!sameSize || kResolveBeforePresent)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

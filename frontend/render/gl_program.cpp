@@ -6,7 +6,7 @@ namespace {
 
 GLuint compile(GLenum type, const char* source, const char* defines, std::string& error) {
     GLuint shader = glCreateShader(type);
-    const char* sources[] = {"#version 330 core\n", defines, source};
+    const char* sources[] = {kShaderHeader, defines, source};
     glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

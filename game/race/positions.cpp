@@ -30,7 +30,8 @@ void PosTest::start() {
 
 void PosTest::update() {
     const float player = Car1->position().z, opponent = Car2->position().z;
-    const bool reversed = std::ranges::find(kReversedTracks, CurrentScene) != std::end(kReversedTracks);
+    const bool reversed = std::find(std::begin(kReversedTracks), std::end(kReversedTracks), CurrentScene) !=
+                          std::end(kReversedTracks);
     // Equal positions count against the player.
     const bool leads = reversed ? player < opponent : player > opponent;
     PlayerPos->setText(leads ? "1" : "2");
@@ -49,8 +50,9 @@ void PositionManager::start() {
 
 void PositionManager::update() {
     const float player = PlayerCar->position().z;
-    const auto behind = std::ranges::count_if(
-        AIcar, [player](const Handle<SceneObject>& car) { return car->position().z < player; });
+    const auto behind =
+        std::count_if(std::begin(AIcar), std::end(AIcar),
+                      [player](const Handle<SceneObject>& car) { return car->position().z < player; });
     PlayerPos->setText(kPlaceByBehind[behind]);
     crossState(host()).PositionManager.Player1Win = behind == kOpponents ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/float_chars.hpp"
 #include "host/reflect.hpp"
 
 namespace tarmac {
@@ -79,7 +80,7 @@ std::vector<CrossSceneState::NamedField> CrossSceneState::table() {
 namespace {
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = numberFromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 

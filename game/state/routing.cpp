@@ -45,12 +45,12 @@ void quitToGarage(Host& host, SceneSet set, std::string_view placement) {
 
 std::optional<HandlingPreset> nextLevelPreset(SceneIndex next) {
     for (const NextLevelPreset& row : kNextLevelPresets)
-        if (std::ranges::find(row.next, next) != row.next.end()) return row.preset;
+        if (std::find(row.next.begin(), row.next.end(), next) != row.next.end()) return row.preset;
     return std::nullopt;
 }
 
 bool resetsCarAfter(SceneIndex current) {
-    return std::ranges::find(kCarResetAfter, current) != kCarResetAfter.end();
+    return std::find(kCarResetAfter.begin(), kCarResetAfter.end(), current) != kCarResetAfter.end();
 }
 
 SceneIndex nextLevel(Host& host, std::string_view placement) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "host/float_chars.hpp"
+
 namespace tarmac {
 
 std::string formatFixed(float value, int decimals) {
@@ -11,7 +13,7 @@ std::string formatFixed(float value, int decimals) {
 
     // The shortest digits that read back as this float, in plain fixed notation ("9.5", "1234.0625").
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    auto [end, ec] = floatToCharsFixed(buf, buf + sizeof buf, std::fabs(value));
     if (ec != std::errc{}) return "0";
     std::string digits(buf, end);
     std::size_t point = digits.find('.');

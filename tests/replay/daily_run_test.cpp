@@ -96,6 +96,10 @@ struct RecordedDay {
     bool real;
 };
 
+void PrintTo(const RecordedDay& day, std::ostream* out) {
+    *out << '"' << day.text << '"';
+}
+
 class RecordedDays : public testing::TestWithParam<RecordedDay> {};
 
 TEST_P(RecordedDays, OnlyARealDayIsPlayed) {

@@ -94,6 +94,10 @@ struct SpeedCase {
     int realFrames;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WatchedSpeed : public testing::TestWithParam<SpeedCase> {};
 
 TEST_P(WatchedSpeed, EndsOnTheRecordedHashInItsShareOfRealFrames) {

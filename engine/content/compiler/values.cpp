@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/content/compiler/compiler.hpp"
+#include "host/float_chars.hpp"
 
 namespace tarmac {
 
@@ -32,7 +33,7 @@ const char* TemplateCompiler::Compiler::typeName(element e) {
 
 std::string TemplateCompiler::Compiler::numberText(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = floatToChars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : std::string("?");
 }
 
@@ -72,7 +73,7 @@ bool TemplateCompiler::Compiler::numberSource(element e, double& d, std::int64_t
                 isInteger = true;
                 return true;
             }
-            if (auto r = std::from_chars(s.data(), end, d); r.ec == std::errc{} && r.ptr == end) {
+            if (auto r = floatFromChars(s.data(), end, d); r.ec == std::errc{} && r.ptr == end) {
                 isInteger = false;
                 return std::isfinite(d);
             }

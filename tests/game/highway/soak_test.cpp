@@ -51,7 +51,7 @@ void soak(int minutes) {
     left.reserve(64);
     auto once = [&left](SceneObject& o) {
         std::erase_if(left, [](const Handle<SceneObject>& x) { return !x; });
-        if (std::ranges::find(left, Handle<SceneObject>(&o)) != left.end()) return false;
+        if (std::find(left.begin(), left.end(), Handle<SceneObject>(&o)) != left.end()) return false;
         left.emplace_back(&o);
         return true;
     };
@@ -109,15 +109,18 @@ void soak(int minutes) {
     // and cars in flight (an hour spans 20 objects and 45 blocks), never with the distance driven: one block
     // kept per tile left would add 2700 in the hour.
     ASSERT_GE(samples.size(), 2u);
-    auto [minObjects, maxObjects] = std::ranges::minmax(samples, {}, &Sample::objects);
-    auto [minHeap, maxHeap] = std::ranges::minmax(samples, {}, &Sample::blocks);
+    const auto [minObjects, maxObjects] =
+        std::minmax_element(samples.begin(), samples.end(),
+                            [](const Sample& a, const Sample& b) { return a.objects < b.objects; });
+    const auto [minHeap, maxHeap] = std::minmax_element(
+        samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.blocks < b.blocks; });
     std::printf(
         "%d min: tiles %zu..%zu (bound %zu), blocks %zu..%zu (bound %zu), objects %zu..%zu, "
         "heap blocks %ld..%ld\n",
-        minutes, minTiles, maxTiles, kTileBound, minBlocks, maxBlocks, kBlockBound, minObjects.objects,
-        maxObjects.objects, minHeap.blocks, maxHeap.blocks);
-    EXPECT_LE(maxObjects.objects - minObjects.objects, 60u);
-    EXPECT_LE(maxHeap.blocks - minHeap.blocks, 200);
+        minutes, minTiles, maxTiles, kTileBound, minBlocks, maxBlocks, kBlockBound, minObjects->objects,
+        maxObjects->objects, minHeap->blocks, maxHeap->blocks);
+    EXPECT_LE(maxObjects->objects - minObjects->objects, 60u);
+    EXPECT_LE(maxHeap->blocks - minHeap->blocks, 200);
 }
 
 TEST(HighwaySoak, TwoMinutes) {

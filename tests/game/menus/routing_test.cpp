@@ -86,7 +86,7 @@ TEST_F(NextLevelTest, EveryLevelLoadsTheNextWithItsPresetAndCar) {
         EXPECT_EQ(next_, from + 1);
         EXPECT_EQ(engine_->scene().index, from + 1);
         EXPECT_EQ(engine_->handlingPreset(), preset ? preset->value : HandlingPreset::Custom);
-        const bool reset = std::ranges::find(carResets, from) != carResets.end();
+        const bool reset = std::find(carResets.begin(), carResets.end(), from) != carResets.end();
         EXPECT_EQ(raceCar(), reset ? 1 : 0);
 
         std::vector<std::string> steps{"ad show " + std::string(kPlacement)};

@@ -1,0 +1,225 @@
+// The page in headless Chromium as a landscape phone (19.5:9, three pixels a point, touch): it loads and shows
+// its first frame, a tap starts it, the garage is drawn; taps choose a car and paint it, start a city drive,
+// two thumbs hold GAS and steer at once while the engine is heard, then pause and quit; the saved progress
+// comes back after a reload and after the tab is closed. Screenshots go to OUT_DIR and, given the native
+// build's screenshot_check, are checked as the window tests check theirs.
+// usage: node check.mjs URL OUT_DIR [SCREENSHOT_CHECK]
+import { createRequire } from 'node:module';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+const [url, out, pictureChecker] = process.argv.slice(2);
+const failures = [];
+const shots = {};
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+async function phone(tab) {
+  tab.on('console', (m) => { if (m.type() === 'error') console.log(`page: ${m.text()}`); });
+  tab.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
+  await tab.emulate({
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome Mobile',
+    viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+  });
+}
+let page = await browser.newPage();
+await phone(page);
+
+// Cold start: from the request to the first frame drawn after the game started.
+async function load() {
+  const start = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 30000 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return Date.now() - start;
+}
+
+// What a screenshot shows: the share of its most common colour and how many colours it has (of 4096 bins).
+async function pictureFacts(png) {
+  const probe = await browser.newPage();
+  const facts = await probe.evaluate(async (data) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${data}`;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const bins = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const k = ((px[i] >> 4) << 8) | ((px[i + 1] >> 4) << 4) | (px[i + 2] >> 4);
+      bins.set(k, (bins.get(k) || 0) + 1);
+    }
+    const top = Math.max(...bins.values());
+    return { width: img.width, height: img.height, topShare: top / (px.length / 4), colours: bins.size };
+  }, png.toString('base64'));
+  await probe.close();
+  return facts;
+}
+
+const coldMs = await load();
+console.log(`cold start to first frame: ${coldMs} ms`);
+check(await page.evaluate(() => document.getElementById('tap').style.display === 'flex'), 'the page asks for a first tap');
+
+await page.touchscreen.tap(422, 195);
+await page.evaluate(() => new Promise((done) => setTimeout(done, 1500)));
+await shot('garage');
+const garage = readFileSync(shots.garage);
+const facts = await pictureFacts(garage);
+console.log(`garage: ${facts.width}x${facts.height}, ${facts.colours} colours, top colour ${(facts.topShare * 100).toFixed(1)}%`);
+check(facts.width === 844 * 3 && facts.height === 390 * 3, 'the screenshot is at the device pixel ratio');
+check(facts.colours > 40 && facts.topShare < 0.8, 'the garage is drawn, not a blank canvas');
+const canvas = await page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
+});
+check(canvas.w === Math.round(canvas.cw * canvas.dpr) && canvas.h === Math.round(canvas.ch * canvas.dpr),
+  `the canvas is at the device pixel ratio (${canvas.w}x${canvas.h} for ${canvas.cw}x${canvas.ch} points)`);
+check(await page.evaluate(() => !!navigator.serviceWorker && navigator.serviceWorker.getRegistration().then((r) => !!r)),
+  'the service worker is registered');
+const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', 'the manifest asks for full screen, landscape');
+
+// The interface's buttons where the phone's 19.5:9 layout puts them, as fractions of the screen from the top left.
+const at = {
+  car11: [0.531, 0.88], paint: [0.928, 0.248], red: [0.899, 0.277], closePaint: [0.947, 0.201],
+  play: [0.928, 0.538], freeRoam: [0.055, 0.232], city1: [0.055, 0.232], firstMap: [0.055, 0.232], arcade: [0.055, 0.466],
+  steerRight: [0.16, 0.861], gas: [0.936, 0.846], pause: [0.634, 0.124], quitToGarage: [0.5, 0.702],
+};
+const points = ([fx, fy]) => ({ x: 844 * fx, y: 390 * fy });
+const settle = (ms) => page.evaluate((ms) => new Promise((done) => setTimeout(done, ms)), ms);
+const scene = async () => JSON.parse(await page.evaluate(() => UTF8ToString(_tarmac_scene_dump())));
+// The car the player drives: the one active rig that takes the controls.
+function drivenCar(dump) {
+  const walk = (o) => {
+    if (!o.active) return null;
+    const rig = (o.parts || []).find((p) => p.kind === 'carRig' && p.canBeControlled);
+    if (rig) return { speed: rig.speedKmh, heading: o.rotation[1] };
+    for (const c of o.children || []) { const found = walk(c); if (found) return found; }
+    return null;
+  };
+  for (const o of dump.objects) { const found = walk(o); if (found) return found; }
+  return null;
+}
+// Polls the scene until `ok` holds for it, for at most `seconds` of the page's frames.
+async function until(ok, seconds) {
+  for (let i = 0; i < seconds * 2; ++i) {
+    const dump = await scene();
+    if (ok(dump)) return dump;
+    await settle(500);
+  }
+  return null;
+}
+async function shot(name) {
+  const file = `${out}/${name}.png`;
+  writeFileSync(file, await page.screenshot());
+  shots[name] = file;
+}
+// The window tests' own picture checks, when the native build's checker is at hand.
+function pictureCheck(name, ...args) {
+  if (!pictureChecker) return;
+  const run = spawnSync(pictureChecker, [shots[name], ...args], { encoding: 'utf8' });
+  check(run.status === 0, `${name}.png: ${args.join(' ')}${run.status === 0 ? '' : `\n${run.stdout}${run.stderr}`}`);
+}
+// Colours and interface rects (anchor, offset and size at 720p) as the window tests name them.
+const red = '0.8,0.05,0.05';
+const garageCar = '0.5,0.5,-20,-40,200,120';
+const speedometer = '0.5,0,0,78,190,132';
+const road = '0.5,0.5,0,-120,900,300';
+const tap = async (where) => { await page.touchscreen.tap(points(at[where]).x, points(at[where]).y); await settle(700); };
+if (!pictureChecker) console.log('skip the picture checks: no screenshot_check given');
+pictureCheck('garage', '--not-uniform');
+
+// Tap a car, paint it red.
+await tap('car11');
+await tap('paint');
+await tap('red');
+await shot('painted');
+pictureCheck('painted', '--colour', red, '--dominant-changes', shots.garage, garageCar);
+await tap('closePaint');
+
+// A city drive: the play menu, free roam, the first city, its first map, a handling preset.
+for (const where of ['play', 'freeRoam', 'city1', 'firstMap', 'arcade']) await tap(where);
+const city = await until((d) => d.scene.set === 'city-career' && drivenCar(d), 30);
+check(!!city, `a city drive starts (${city ? city.scene.name : 'still in the garage'})`);
+await shot('city');
+pictureCheck('city', '--not-uniform', '--colour', red, '--busy', speedometer);
+
+// GAS held by one thumb while the other steers right: two touches at once.
+const cdp = await page.createCDPSession();
+const fingers = [{ ...points(at.gas), id: 1 }, { ...points(at.steerRight), id: 2 }];
+await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+const moving = await until((d) => { const c = drivenCar(d); return c && c.speed > 10; }, 20);
+check(!!moving, `holding GAS drives (${moving ? drivenCar(moving).speed.toFixed(1) : 'no'} km/h)`);
+const turned = moving && Math.abs(drivenCar(moving).heading - drivenCar(city).heading);
+check(moving && Math.min(turned, 360 - turned) > 1, `steering at the same time turns the car (${turned && turned.toFixed(1)} degrees)`);
+// The engine runs: the sound that goes to the speakers is not silence.
+const loudness = await page.evaluate(async () => {
+  const sdl = Module['SDL2'];
+  if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return -1;
+  await sdl.audioContext.resume();
+  const analyser = sdl.audioContext.createAnalyser();
+  sdl.audio.scriptProcessorNode.connect(analyser);
+  const data = new Float32Array(analyser.fftSize);
+  let loudest = 0;
+  for (let i = 0; i < 20; ++i) {
+    await new Promise((done) => setTimeout(done, 50));
+    analyser.getFloatTimeDomainData(data);
+    loudest = Math.max(loudest, Math.sqrt(data.reduce((sum, v) => sum + v * v, 0) / data.length));
+  }
+  return loudest;
+});
+check(loudness > 0.001, `the engine is heard through Web Audio (RMS ${loudness.toFixed(4)})`);
+await shot('driven');
+pictureCheck('driven', '--colour', red, '--differs', shots.city, road);
+await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+
+// Pause, then quit to the garage.
+await tap('pause');
+await shot('paused');
+const paused = (await scene()).time;
+await settle(1000);
+const later = (await scene()).time;
+check(later === paused, `the pause stops the drive (its clock ${paused.toFixed(2)} s, a second later ${later.toFixed(2)} s)`);
+pictureCheck('paused', '--darker-than', shots.driven, '0.8');
+await tap('quitToGarage');
+const back = await until((d) => d.scene.name === 'garage', 30);
+check(!!back, `quitting goes back to the garage (${back ? back.scene.name : (await scene()).scene.name})`);
+
+// Progress: what the store holds goes to IndexedDB and comes back after a reload and after the tab is closed;
+// only the count of garage starts moves on.
+const entries = async () => Object.fromEntries((await page.evaluate(() => UTF8ToString(_tarmac_saved_entries())))
+  .split('\n').filter(Boolean).map((line) => line.split('=')));
+await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
+const saved = await entries();
+check(Object.keys(saved).length > 0, `the store holds progress (${JSON.stringify(saved)})`);
+const startedOnceMore = (back) => {
+  const rest = (e) => JSON.stringify({ ...e, gamecounter: undefined });
+  return rest(back) === rest(saved) && Number(back.gamecounter) === Number(saved.gamecounter) + 1;
+};
+await load();
+const reloaded = await entries();
+check(startedOnceMore(reloaded), `a reload brings the saved progress back (${JSON.stringify(reloaded)})`);
+check(await page.evaluate(() => document.getElementById('notice').style.display !== 'block'),
+  'no "not being saved" notice with a working store');
+await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
+Object.assign(saved, reloaded);
+await page.close();
+page = await browser.newPage();
+await phone(page);
+await load();
+const reopened = await entries();
+check(startedOnceMore(reopened), `a closed tab opened again has its progress (${JSON.stringify(reopened)})`);
+
+await browser.close();
+console.log(`${failures.length === 0 ? 'all passed' : `${failures.length} failed`}`);
+process.exit(failures.length === 0 ? 0 : 1);

@@ -1,0 +1,96 @@
+// The game as a web page. The browser owns the loop: it calls one frame per display refresh. The page's
+// script (page.js) has mounted the saved progress from IndexedDB at /save before this runs, and syncs it back
+// after every frame that wrote to it and whenever the page is hidden.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/physics_wiring.hpp"
+#include "engine/core/launch.hpp"
+#include "engine/scenario/scene_dump.hpp"
+#include "engine/services/diagnostics.hpp"
+#include "engine/services/sqlite_prefs_store.hpp"
+#include "frontend/game_window.hpp"
+#include "game/registry/game_registry.hpp"
+#include "platform/web/page_saves.hpp"
+
+namespace {
+
+using namespace tarmac;
+
+struct Page {
+    PageDiagnostics diagnostics;
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    std::unique_ptr<frontend::GameWindow> window;
+    std::unique_ptr<Launch> launch;
+    SaveWatch saves{kSavePath};
+    double last = 0;
+};
+
+Page* page = nullptr;
+
+void frame() {
+    const double now = emscripten_get_now() / 1000.0;
+    const double delta = std::min(now - page->last, Engine::kMaxWindowDelta);
+    page->last = now;
+    page->launch->engine().frame(delta);
+    // One sync for each frame's writes: the store commits every write at once, so a frame is one batch.
+    if (page->saves.changed()) syncSaves();
+}
+
+}  // namespace
+
+/// The saved store's keys and values as "key=value" lines, for the browser tests (a reload must bring them
+/// back).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_saved_entries() {
+    static std::string text;
+    text.clear();
+    if (page && page->launch)
+        for (const auto& [key, value] : page->launch->store().entries())
+            text += key + "=" + std::to_string(value) + "\n";
+    return text.c_str();
+}
+
+/// The live scene as the scenario runner dumps it (JSON), for the browser tests to see where a tap led.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_scene_dump() {
+    static std::string text;
+    text = page && page->launch ? dumpScene(page->launch->engine()) : std::string{};
+    return text.c_str();
+}
+
+int main() {
+    page = new Page();  // lives as long as the page
+    frontend::WindowOptions options;
+    options.width = EM_ASM_INT({ return window.innerWidth; });
+    options.height = EM_ASM_INT({ return window.innerHeight; });
+    std::string error;
+    page->window = frontend::GameWindow::open(std::move(options), error);
+    if (!page->window) {
+        showPageProblem("This browser cannot show the game: " + error);
+        return 1;
+    }
+    LaunchOptions launchOptions;
+    launchOptions.contentRoot = "/content";
+    launchOptions.prefsPath = kSavePath;
+    launchOptions.seed = std::random_device{}();
+    LoadReport report;
+    page->launch = Launch::create(page->game, launchOptions, page->diagnostics, report);
+    if (!page->launch) {
+        std::cerr << report.format();
+        showPageProblem("The game's files are damaged; reload the page.");
+        return 2;
+    }
+    attachPhysics(*page->launch);
+    Engine& engine = page->launch->engine();
+    page->window->attach(engine);
+    engine.loadScene(SceneSet::OpenWorld, 0);
+    engine.applyPendingLoad();
+    page->last = emscripten_get_now() / 1000.0;
+    gameStarted();
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}
