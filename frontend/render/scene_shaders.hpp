@@ -52,10 +52,10 @@ void main() {
 )";
 
 /// Built four ways: LAMPS 0 for the shapes no lamp reaches, which then pay for no lamp inputs at all, and
-/// SHINY 0 for matte ones, which pay for no highlight or mirrored sky; SHADOW_TAPS is 1 or 4. Software OpenGL shades both sides of
-/// a branch, so what a shape does not need is left out of its program rather than branched round.
-/// `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none, then the layers
-/// of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
+/// SHINY 0 for matte ones, which pay for no highlight or mirrored sky; SHADOW_TAPS is 1 or 4. Software OpenGL
+/// shades both sides of a branch, so what a shape does not need is left out of its program rather than
+/// branched round. `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none,
+/// then the layers of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
 inline constexpr const char* kLitFragment = TARMAC_SKY R"(
 in vec3 vNormal;
 in vec4 vSun;
