@@ -18,6 +18,7 @@
 #include "game/customise/part_colours.hpp"
 #include "game/registry/game_registry.hpp"
 #include "picture_facts.hpp"
+#include "shared_window.hpp"
 #include "tests/support/headless_services.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -29,19 +30,8 @@ using test::Picture;
 constexpr int kCars = 37;
 
 /// The 37-car line-up on an empty stage, with a camera and, when asked, a bright lane line.
-class CarModelsWindowTest : public ::testing::Test {
+class CarModelsWindowTest : public test::SharedWindowTest<false> {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions options;
-        options.vsync = false;
-        options.interactive = false;
-        window = GameWindow::open(options, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     /// Loads the line-up with the camera at `camera` turned by `euler` (degrees), `fov` degrees high.
     void stage(Vec3 camera, Vec3 euler, float fov, bool laneLine = false) {
         auto file = dir.path() / "stage.json";
@@ -110,8 +100,6 @@ protected:
         return p ? *p : Picture{};
     }
 
-    static inline GameWindow* window = nullptr;
-    static inline std::string openError;
     test::TempDir dir;
     RecordingDiagnostics diagnostics;
     std::unique_ptr<ContentLibrary> content;

@@ -14,6 +14,7 @@
 #include "frontend/game_window.hpp"
 #include "game/registry/game_registry.hpp"
 #include "picture_facts.hpp"
+#include "shared_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace tarmac::frontend {
@@ -24,18 +25,8 @@ const GameDefinition& game() {
     return definition;
 }
 
-class WatchWindowTest : public ::testing::Test {
+class WatchWindowTest : public test::SharedWindowTest<true> {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions options;
-        options.vsync = false;
-        window = GameWindow::open(options, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     void SetUp() override {
         ASSERT_TRUE(window) << openError;
         window->resize(1280, 720);
@@ -121,17 +112,12 @@ protected:
         return picture ? *picture : test::Picture{};
     }
 
-    static GameWindow* window;
-    static std::string openError;
     test::TempDir dir;
     RecordingDiagnostics diagnostics;
     std::unique_ptr<Launch> launch;
     std::unique_ptr<replay::LaunchRecorder> recorder;
     int driven = 0;
 };
-
-GameWindow* WatchWindowTest::window = nullptr;
-std::string WatchWindowTest::openError;
 
 TEST_F(WatchWindowTest, WatchesTheDriveAndLeavesTheGameAsItWas) {
     driveARace();

@@ -17,6 +17,7 @@
 #include "game/registry/game_registry.hpp"
 #include "host/scene_parts.hpp"
 #include "picture_facts.hpp"
+#include "shared_window.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace tarmac::frontend {
@@ -24,18 +25,8 @@ namespace {
 
 using test::Picture;
 
-class WindowFlowTest : public ::testing::Test {
+class WindowFlowTest : public test::SharedWindowTest<true> {
 protected:
-    static void SetUpTestSuite() {
-        WindowOptions options;
-        options.vsync = false;
-        window = GameWindow::open(options, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     void SetUp() override {
         ASSERT_TRUE(window) << openError;
         window->resize(1280, 720);
@@ -147,8 +138,6 @@ protected:
         return pictures;
     }
 
-    static inline GameWindow* window = nullptr;
-    static inline std::string openError;
     GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
     RecordingDiagnostics diagnostics;
     test::TempDir dir;

@@ -15,26 +15,15 @@
 #include "frontend/game_window.hpp"
 #include "host/reflect.hpp"
 #include "picture_facts.hpp"
+#include "shared_window.hpp"
 
 namespace tarmac::frontend {
 namespace {
 
 using test::Picture;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::SharedWindowTest<false> {
 protected:
-    /// One window serves every case, as the game keeps its window across launches.
-    static void SetUpTestSuite() {
-        WindowOptions options;
-        options.vsync = false;
-        options.interactive = false;
-        window = GameWindow::open(options, openError).release();
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     /// Draws a few frames of the scene and returns the last one.
     Picture render(int frames = 3) {
         if (!window) {
@@ -66,8 +55,6 @@ protected:
         sun.type = Light::Type::Sun;
     }
 
-    static inline GameWindow* window = nullptr;
-    static inline std::string openError;
     test::BuiltScene scene;
     int shots = 0;
 };
