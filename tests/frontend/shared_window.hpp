@@ -3,6 +3,8 @@
 // across launches.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
 #include "frontend/game_window.hpp"
@@ -22,6 +24,17 @@ protected:
     static void TearDownTestSuite() {
         delete window;
         window = nullptr;
+    }
+
+    /// Queues the left mouse button going down or up at `at` (window pixels), as a player's click makes it.
+    static void pushLeftButton(Vec2 at, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
     }
 
     static inline frontend::GameWindow* window = nullptr;

@@ -206,17 +206,9 @@ TEST_F(WatchWindowTest, WatchReplayShowsOverAResultAndAClickOnItOpensTheReplay) 
     // A click of the mouse on it, as the player makes it: the replay shows from the next frame on.
     const Vec2 at = watchReplayButton({1280, 720}).rect.center();
     SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    SDL_PushEvent(&e);
+    pushLeftButton(at, true);
     drive(1);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    pushLeftButton(at, false);
     drive(1);
     ASSERT_TRUE(window->viewer());
     EXPECT_EQ(window->viewer()->framesPlayed(), 0u) << "the launch's only scene starts at its first frame";

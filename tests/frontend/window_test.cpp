@@ -369,15 +369,9 @@ TEST_F(WindowTest, TheMouseAndKeysReachTheGameAndF3ShowsTheDeveloperView) {
     };
     frames(2);
     // A click on "Go", at (840, 360) in a 1280x720 window.
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 840;
-    e.button.y = 360;
-    push(e);
+    pushLeftButton({840, 360}, true);
     frames(1);
-    e.type = SDL_MOUSEBUTTONUP;
-    push(e);
+    pushLeftButton({840, 360}, false);
     frames(3);
     EXPECT_EQ(counter.presses, 1);
     // Esc presses the scene's Back button.
@@ -426,17 +420,9 @@ TEST_F(WindowTest, TypingIntoATextInputAndEnterSubmitIt) {
             scene.engine().frame(1.0 / 60);
     };
     frames(2);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = 640;
-    e.button.y = 360;
-    SDL_PushEvent(&e);
+    pushLeftButton({640, 360}, true);
     frames(1);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    pushLeftButton({640, 360}, false);
     frames(2);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
