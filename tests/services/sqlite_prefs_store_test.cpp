@@ -390,6 +390,11 @@ protected:
 };
 
 TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP()
+        << "native only: the web build has no threads, so the write that fills the WAL checkpoints it "
+           "in place and there is no background checkpoint to hold";
+#endif
     auto store = open();
     vfs.set(Fault::HoldOtherThreadsSyncs);
     // Enough writes to ask for a background checkpoint, which then stops in its first sync.
