@@ -70,8 +70,9 @@ struct Reduced {
     double remainder;
 };
 
-/// Exact reduction of any finite float by pi/2: the float's integer mantissa times enough bits of 2/pi, in
-/// fixed point. Bits of 2/pi that would only add whole turns are skipped, so the product stays in 128 bits.
+/// Reduction of any finite float by pi/2, to 2^-62 of a quarter turn: the float's integer mantissa times 128
+/// bits of 2/pi, in fixed point. Bits of 2/pi that would only add whole turns are skipped, so the product
+/// stays in 128 bits.
 Reduced reduce(float radians) {
     __extension__ using U128 = unsigned __int128;
     const std::uint32_t bits = bitCast<std::uint32_t>(absOf(radians));
