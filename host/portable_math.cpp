@@ -3,6 +3,8 @@
 // their declarations differ between C libraries.
 #include "host/portable_math.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -93,8 +95,20 @@ Reduced reduce(float radians) {
     return signBit(radians) ? Reduced{(4 - quadrant) & 3u, -remainder} : Reduced{quadrant, remainder};
 }
 
+/// pi/2 in pieces of 26 bits: times an integer below 2^26 each piece is exact, and the first two subtractions
+/// lose nothing, so the remainder keeps double precision however close the argument is to a multiple of pi/2.
+constexpr double kHalfPiPieces[] = {0x1.921fb5p+0, 0x1.110b46p-26, 0x1.1a6263p-54, 0x1.8a2e03p-81};
+constexpr float kPiecesBelow = 0x1p20f;
+
 Reduced reduceAny(float radians) {
-    return absOf(radians) < float(kQuarterPi) ? Reduced{0, double(radians)} : reduce(radians);
+    const float size = absOf(radians);
+    if (size < float(kQuarterPi)) return Reduced{0, double(radians)};
+    if (size >= kPiecesBelow) return reduce(radians);
+    const double turns = roundToInt(double(radians) * (1 / kHalfPi));
+    double remainder = radians;
+    for (double piece : kHalfPiPieces)
+        remainder -= turns * piece;
+    return Reduced{unsigned(std::int64_t(turns) & 3), remainder};
 }
 
 // Minimax polynomials for |r| <= pi/4, good to about 2^-58.
@@ -183,20 +197,34 @@ double log2Of(float x) {
         m *= 0.5;
         ++exponent;
     }
+    // 2 / (2k + 1) for k = 0 .. 12, divided by ln 2.
+    static constexpr auto kTerms = [] {
+        std::array<double, 13> terms{};
+        for (std::size_t k = 0; k < terms.size(); ++k)
+            terms[k] = 2.0 / double(2 * k + 1) / kLn2;
+        return terms;
+    }();
     const double s = (m - 1) / (m + 1), z = s * s;
-    double series = 2.0 / 25;
-    for (int k = 11; k >= 0; --k)
-        series = 2.0 / (2 * k + 1) + z * series;
-    return exponent + s * series / kLn2;
+    double series = kTerms.back();
+    for (std::size_t k = kTerms.size() - 1; k-- > 0;)
+        series = kTerms[k] + z * series;
+    return exponent + s * series;
 }
 
 /// 2^t for -151 < t < 129: 2^round(t) times a Taylor series of e^(fraction * ln 2).
 double exp2Of(double t) {
     const double whole = roundToInt(t);
+    // 1 / n! for n = 0 .. 14.
+    static constexpr auto kTerms = [] {
+        std::array<double, 15> terms{1};
+        for (std::size_t n = 1; n < terms.size(); ++n)
+            terms[n] = terms[n - 1] / double(n);
+        return terms;
+    }();
     const double g = (t - whole) * kLn2;
-    double series = 1;
-    for (int n = 14; n >= 1; --n)
-        series = 1 + g / n * series;
+    double series = kTerms.back();
+    for (std::size_t n = kTerms.size() - 1; n-- > 0;)
+        series = kTerms[n] + g * series;
     return series * powerOfTwo(int(whole));
 }
 

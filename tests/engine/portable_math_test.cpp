@@ -43,22 +43,13 @@ bool sameResult(float a, float b) {
     return sameBits(a, b) || (std::isnan(a) && std::isnan(b));
 }
 
-/// Arguments that reach every branch: zeros, subnormals, the edges of the argument reduction, big angles.
+/// Arguments that reach every branch: zeros, subnormals, the edges of both argument reductions, big angles.
 std::vector<float> notableArguments() {
-    std::vector<float> values = {0.0f,        kMin,
-                                 1e-30f,      0x1p-14f,
-                                 0x1p-13f,    0.1f,
-                                 0.5f,        0.7853981f,
-                                 0.7853982f,  1.0f,
-                                 1.5707963f,  1.5707964f,
-                                 2.0f,        3.1415927f,
-                                 4.712389f,   10.0f,
-                                 100.0f,      1e4f,
-                                 12345.678f,  1e8f,
-                                 16367173.0f, 0x1.99bc5cp+27f,
-                                 1e20f,       1e30f,
-                                 kMax,        kInf,
-                                 kNaN};
+    std::vector<float> values = {
+        0.0f,       kMin,  1e-30f,     0x1p-14f,       0x1p-13f, 0.1f,       0.5f,        0.7853981f,
+        0.7853982f, 1.0f,  1.5707963f, 1.5707964f,     2.0f,     3.1415927f, 4.712389f,   10.0f,
+        100.0f,     1e4f,  12345.678f, 0x1.fffffep19f, 0x1p20f,  1e8f,       16367173.0f, 0x1.99bc5cp+27f,
+        1e20f,      1e30f, kMax,       kInf,           kNaN};
     const std::size_t count = values.size();
     for (std::size_t i = 0; i < count; ++i)
         values.push_back(-values[i]);
