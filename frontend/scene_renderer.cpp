@@ -75,11 +75,10 @@ bool blendedItem(const DrawItem& item) {
 
 }  // namespace
 
-int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) {
-    return (lamps != 0 ? kLampsVariant : 0) | (item.finish != Finish::Matte ? kShinyVariant : 0);
+int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) const {
+    const bool shiny = item.finish != Finish::Matte;
+    return (lamps != 0 ? kLampsVariant : 0) | (shiny ? kShinyVariant : vertexLit_ ? kVertexLitVariant : 0);
 }
-
-namespace {}  // namespace
 
 SceneRenderer::~SceneRenderer() {
     for (GpuMesh& m : meshes_)
@@ -96,11 +95,17 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
     const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string_view driver = named ? named : "";
+    vertexLit_ = softwareRasteriser(driver);
     for (int variant = 0; variant < kLitVariants; ++variant) {
+        const bool atCorners = variant & kVertexLitVariant;
+        if (atCorners && (!vertexLit_ || variant & kShinyVariant)) continue;
         std::string defines = std::string("#define LAMPS ") + (variant & kLampsVariant ? "1" : "0") +
                               "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") +
                               "\n#define SHADOW_TAPS " + std::to_string(shadowTaps(driver)) + "\n";
-        lit_[variant] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
+        lit_[variant] =
+            atCorners
+                ? linkProgram(shaders::kVertexLitVertex, shaders::kVertexLitFragment, defines.c_str(), error)
+                : linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
         if (!lit_[variant]) return false;
         if (variant & kLampsVariant)
             lampUniforms_[variant] = {uniform(lit_[variant], "uLampPosition"),
@@ -184,8 +189,12 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
         for (int variant = casters ? kLitVariants - 1 : 0; variant < kLitVariants; ++variant) {
             // Planes are seen from both sides, see-through shapes show their far side through the near one
             // (the ghost shows only its near side), and a mirrored shape turns its faces inside out.
-            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && layer != Layer::SeeThrough, variant,
-                        layer};
+            Batch batch{.mesh = mesh,
+                        .first = instances_.size(),
+                        .count = 0,
+                        .cull = mesh != kPlane && layer != Layer::SeeThrough,
+                        .program = variant,
+                        .layer = layer};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
@@ -319,6 +328,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
     for (std::size_t p = 1; p < patternScale.size(); ++p)
         patternScale[p] = 1 / patternTileMetres(static_cast<Pattern>(p));
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uViewProjection"), viewProjection);
         setMatrix(uniform(lit, "uSunViewProjection"), sunViewProjection);
@@ -358,7 +368,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
     for (int variant = 0; variant < kLitVariants; ++variant)
-        if (variant & kLampsVariant) {
+        if (variant & kLampsVariant && lit_[variant]) {
             glUseProgram(lit_[variant]);
             glUniform4fv(lampUniforms_[variant].position, kMaxLights, positions.data());
             glUniform4fv(lampUniforms_[variant].radiance, kMaxLights, radiances.data());
@@ -379,6 +389,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
     mirror.at(1, 1) = -1;
     mirror.at(1, 3) = 2 * centreOf(floor->model).y;
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uMirror"), mirror);
         glUniform1i(uniform(lit, "uShadows"), 0);
@@ -387,6 +398,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
     drawBatches(batches_, false, Layer::Solid, true);
     glFrontFace(GL_CW);
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uMirror"), Mat4{});
         glUniform1i(uniform(lit, "uShadows"), scene.shadows ? 1 : 0);

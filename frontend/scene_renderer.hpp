@@ -83,10 +83,11 @@ private:
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// The lit programs' variants, by bits: lamps reach the shape, its finish shines.
-    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kLitVariants = 4;
+    /// The lit programs' variants, by bits: lamps reach the shape, its finish shines, its light is worked out
+    /// at its corners (matte shapes on a software rasteriser; never with a shine).
+    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kVertexLitVariant = 4, kLitVariants = 8;
     /// The lit program an item needs, given the lamps that reach it.
-    static int litVariant(const DrawItem& item, std::uint32_t lamps);
+    int litVariant(const DrawItem& item, std::uint32_t lamps) const;
     /// An item's layer and mesh: the order its batch draws in.
     std::pair<Layer, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
@@ -109,8 +110,10 @@ private:
     /// Draws the solid shapes mirrored in the first reflective floor in view, if any, under that floor.
     void drawReflection(const FrameScene& scene);
 
-    /// The lit programs, by `litVariant`.
+    /// The lit programs, by `litVariant`; 0 for the variants no shape is drawn with.
     std::array<GLuint, kLitVariants> lit_{};
+    /// Matte shapes take the program that lights them at their corners: the driver rasterises in software.
+    bool vertexLit_ = false;
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint patterns_ = 0;
