@@ -194,7 +194,8 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                         .count = 0,
                         .cull = mesh != kPlane && layer != Layer::SeeThrough,
                         .program = variant,
-                        .layer = layer};
+                        .layer = layer,
+                        .blend = layer != Layer::Solid};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
@@ -217,6 +218,7 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                 in.surface[2] = item.emission;
                 in.surface[3] = item.reflection;
                 if (mirrored(item.model)) batch.cull = false;
+                if (item.reflection > 0) batch.blend = true;
                 instances_.push_back(in);
                 ++batch.count;
             }
@@ -276,6 +278,10 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
         if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         if (!casters) glUseProgram(lit_[b.program]);
+        if (!casters && b.blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         if (!casters && b.cull)
             glEnable(GL_CULL_FACE);
         else
@@ -463,7 +469,9 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     drawReflection(scene);
     drawBatches(batches_, false);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     sky_.draw(lighting, view.view, view.projection);
+    glEnable(GL_BLEND);
     drawBatches(batches_, false, Layer::SeeThrough);
     drawGhost();
     glDisable(GL_CULL_FACE);

@@ -78,6 +78,9 @@ private:
         /// The lit program the shapes are drawn with, as `litVariant` gives it.
         int program;
         Layer layer;
+        /// Blended over what lies behind: see-through, or a floor that lets its reflection show. Software
+        /// OpenGL reads back every pixel it blends, so opaque shapes are drawn without.
+        bool blend = false;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
