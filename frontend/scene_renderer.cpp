@@ -255,10 +255,18 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     byMesh_.resize(order_.size());
     for (std::size_t k = 0; k < byMesh_.size(); ++k)
         byMesh_[k] = k;
+    constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
     std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
         auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
         if (ga != gb) return ga < gb;
-        return ga.first != Layer::Solid ? a > b : a < b;
+        if (ga.first != Layer::Solid) return a > b;
+        // Ground prints lie in layers, a lane line over the road over the grass: the top one first, so the
+        // depth test spares the shading of each layer where the one above covers it.
+        if (ga.second == kPlane) {
+            float ya = bounds_[order_[a].second].first.y, yb = bounds_[order_[b].second].first.y;
+            if (ya != yb) return ya > yb;
+        }
+        return a < b;
     });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);
@@ -271,13 +279,15 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer,
-                                bool solidsOnly) {
+                                bool reflection) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
         if (!casters && b.layer != layer) continue;
-        if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        if (reflection && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
-        if (!casters) glUseProgram(lit_[b.program]);
+        // What a floor mirrors shows dimmed under it, so on software OpenGL it is not worth its shine.
+        int program = reflection && vertexLit_ ? (b.program & kLampsVariant) | kVertexLitVariant : b.program;
+        if (!casters) glUseProgram(lit_[program]);
         if (!casters && b.blend)
             glEnable(GL_BLEND);
         else

@@ -102,9 +102,10 @@ private:
     /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
     std::uint32_t lampsReaching(Vec3 centre, float radius) const;
     /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program,
-    /// the batches of `layer` alone, planes left out when `solidsOnly`.
+    /// the batches of `layer` alone. `reflection`: the mirrored pass, which leaves out the planes and, on a
+    /// software rasteriser, lights every shape at its corners, shine and all left to the floor's own.
     void drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer = Layer::Solid,
-                     bool solidsOnly = false);
+                     bool reflection = false);
     /// The ghost car: its nearest faces found first, then only they are blended over the scene, so that it
     /// reads as one even, see-through shell rather than a stack of its parts.
     void drawGhost();
