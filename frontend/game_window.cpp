@@ -627,12 +627,19 @@ void GameWindow::present(Engine& engine) {
     feedInput(engine, screen);
     playSounds(engine);
 
-    ScreenRect carArea = showroomCarRect(screen);
+    // The showroom frames the car in the room its panels leave, as they were last drawn.
+    shownParts_.clear();
+    for (const Part* part : scene_.interface)
+        shownParts_.push_back(interface_.drawnRect(*part));
+    ScreenRect carArea = showroomCarArea(screen, shownParts_);
     camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
     CameraPose pose = camera_.update(scene_, viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime()));
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
     view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);
+    if (camera_.orbiting() && w > 0 && h > 0)
+        view.projection =
+            offCentre(view.projection, {carArea.center().x / screen.x, carArea.center().y / screen.y});
     view.focus = pose.focus;
     view.width = w;
     view.height = h;

@@ -211,6 +211,8 @@ private:
     /// The game's looping sounds, held while a replay plays its own.
     std::unordered_map<std::uint64_t, Handle<SoundSource>> liveLoops_;
     std::size_t liveSoundCursor_ = 0;
+    /// Where the interface's parts were last drawn, for the showroom to frame the car beside them.
+    std::vector<ScreenRect> shownParts_;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;
