@@ -20,7 +20,6 @@
 #include "frontend/gl.hpp"
 #include "frontend/render/multisample.hpp"
 #include "frontend/ui/glyph_ranges.hpp"
-#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
@@ -631,9 +630,10 @@ void GameWindow::present(Engine& engine) {
     shownParts_.clear();
     for (const Part* part : scene_.interface)
         shownParts_.push_back(interface_.drawnRect(*part));
-    ScreenRect carArea = showroomCarArea(screen, shownParts_);
+    const float cameraDelta = viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime());
+    const ScreenRect carArea = framing_.update(screen, shownParts_, camera_.orbiting(), cameraDelta);
     camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
-    CameraPose pose = camera_.update(scene_, viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime()));
+    CameraPose pose = camera_.update(scene_, cameraDelta);
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
     view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);

@@ -33,6 +33,7 @@
 #include "frontend/ui/overlay_view.hpp"
 #include "frontend/ui/replay_bar.hpp"
 #include "frontend/ui/screens.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
@@ -213,6 +214,7 @@ private:
     std::size_t liveSoundCursor_ = 0;
     /// Where the interface's parts were last drawn, for the showroom to frame the car beside them.
     std::vector<ScreenRect> shownParts_;
+    ShowroomFraming framing_;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;

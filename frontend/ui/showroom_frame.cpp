@@ -1,6 +1,7 @@
 #include "frontend/ui/showroom_frame.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/ui/layout.hpp"
 
@@ -32,6 +33,21 @@ ScreenRect showroomCarArea(Vec2 screen, std::span<const ScreenRect> parts) {
     const float w = std::min(right - left, std::max(car.w, kShowroomCarSize.x * uiScale(screen)));
     const float middle = std::clamp(screen.x / 2, left + w / 2, right - w / 2);
     return {middle - w / 2, car.y, w, car.h};
+}
+
+const ScreenRect& ShowroomFraming::update(Vec2 screen, std::span<const ScreenRect> parts, bool gliding,
+                                          float dt) {
+    const ScreenRect room = showroomCarArea(screen, parts);
+    if (!gliding || screen.x != screen_.x || screen.y != screen_.y) {
+        screen_ = screen;
+        return area_ = room;
+    }
+    // ln 10 over a quarter second.
+    constexpr float kRate = 9.21f;
+    const float k = 1 - std::exp(-kRate * std::clamp(dt, 0.0f, 1.0f));
+    auto mix = [k](float a, float b) { return a + (b - a) * k; };
+    area_ = {mix(area_.x, room.x), mix(area_.y, room.y), mix(area_.w, room.w), mix(area_.h, room.h)};
+    return area_;
 }
 
 }  // namespace tarmac::frontend

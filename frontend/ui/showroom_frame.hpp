@@ -27,4 +27,18 @@ ScreenRect showroomCarRect(Vec2 screen);
 /// (a menu laid over the car) keeps it as it is.
 ScreenRect showroomCarArea(Vec2 screen, std::span<const ScreenRect> parts);
 
+/// The part of the window the showroom frames the car in, frame after frame: as panels open and close it
+/// glides to the room they leave (nine tenths of the way in a quarter second) instead of jumping, and it
+/// takes the room at once in a new window size or when the showroom view starts.
+class ShowroomFraming {
+public:
+    /// `parts`: where the interface's parts are drawn; `gliding`: the showroom view was on last frame;
+    /// `dt`: seconds since then.
+    const ScreenRect& update(Vec2 screen, std::span<const ScreenRect> parts, bool gliding, float dt);
+
+private:
+    ScreenRect area_;
+    Vec2 screen_;
+};
+
 }  // namespace tarmac::frontend

@@ -196,6 +196,23 @@ TEST(OrbitCamera, KeepsTheCarInsideTheWindowsClearMiddleAtEveryShape) {
     }
 }
 
+TEST(ShowroomFraming, GlidesToTheRoomPanelsLeaveAndTakesANewWindowsRoomAtOnce) {
+    const Vec2 window{1024, 768};
+    const ScreenRect car = showroomCarRect(window);
+    const ScreenRect panel{car.x + car.w, car.y, window.x - car.x - car.w, 100};
+    const ScreenRect open = showroomCarArea(window, {}), beside = showroomCarArea(window, {&panel, 1});
+    ShowroomFraming framing;
+    EXPECT_EQ(framing.update(window, {}, false, kFrame).x, open.x) << "the view starts framed";
+    // A panel opens: a quarter second later the framing has come nine tenths of the way.
+    ScreenRect area;
+    for (int frame = 0; frame < 15; ++frame)
+        area = framing.update(window, {&panel, 1}, true, kFrame);
+    EXPECT_NEAR(area.x, beside.x + (open.x - beside.x) / 10, 1.0f);
+    EXPECT_NEAR(area.w, beside.w + (open.w - beside.w) / 10, 1.0f);
+    const Vec2 wide{2340, 1080};
+    EXPECT_EQ(framing.update(wide, {}, true, kFrame).x, showroomCarArea(wide, {}).x) << "a new size at once";
+}
+
 TEST(ShowroomCarArea, WidensIntoTheRoomBesideThePanelsUpToWhatTheCarNeeds) {
     const Vec2 window{1024, 768};
     const ScreenRect car = showroomCarRect(window);
