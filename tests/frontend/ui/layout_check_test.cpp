@@ -4,9 +4,9 @@
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
 // enters the banner strip, and every button is at least a finger wide at 720p. Where the garage shows the car
 // being dressed, nothing enters the middle of the window kept for it; the Play menu's middle column stands on
-// that middle. The speedometer, *Watch replay* (over a
-// result) and the bar a watched replay shows, drawn by the window itself, count as parts too; the bar is
-// checked over every driving scene and its results, where a drive watched again plays.
+// that middle. The speedometer, *Watch replay* (over a result) and the bar a watched replay shows, drawn by
+// the window itself, count as parts too; the bar is checked over every driving scene and its results, where
+// a drive watched again plays.
 #include <gtest/gtest.h>
 
 #include <cctype>
