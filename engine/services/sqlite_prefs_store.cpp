@@ -523,11 +523,12 @@ void SqlitePrefsStore::runCheckpointer() {
                     sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
                 }
             }
-            // Writes made during a pass are copied by the next one: the WAL starts over only once every
-            // frame is in the main file. A pass that copies nothing new (another program reads old frames)
-            // ends the round.
+            // The WAL starts over at the first write that finds every frame of it in the main file, and
+            // writes made during a pass are copied only by the next one. So the round ends with a pass that
+            // finds nothing new to copy: either all is copied, and the frame's next write starts the WAL
+            // over, or another program reads old frames and the WAL must wait for it.
             int frames = 0, copied = 0, copiedBefore = -1;
-            while (copiedBefore < 0 || copied < frames) {
+            for (;;) {
                 const int rc =
                     sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
                 if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {

@@ -386,19 +386,24 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
 /// Puts SQLite's file system under test control for the test's lifetime.
 class PrefsStoreFaults : public PrefsStoreFile {
 protected:
+    /// Writes until the store asks for a background checkpoint, and returns once that stops in its first
+    /// sync, having taken note of the frames it is to copy.
+    void holdBackgroundCheckpoint(SqlitePrefsStore& store) {
+        vfs.set(Fault::HoldOtherThreadsSyncs);
+        for (int i = 1; i <= SqlitePrefsStore::kCheckpointFrames * 2 && !store.checkpointInProgress(); ++i)
+            store.setInt("TotalDistance", i);
+        ASSERT_TRUE(store.checkpointInProgress());
+        vfs.waitForHeldSync();
+    }
+
     test::FaultVfs vfs;
+    const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
 };
 
 TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
     auto store = open();
-    vfs.set(Fault::HoldOtherThreadsSyncs);
-    // Enough writes to ask for a background checkpoint, which then stops in its first sync.
-    for (int i = 1; i <= SqlitePrefsStore::kCheckpointFrames * 2 && !store->checkpointInProgress(); ++i)
-        store->setInt("TotalDistance", i);
-    ASSERT_TRUE(store->checkpointInProgress());
-    vfs.waitForHeldSync();
+    holdBackgroundCheckpoint(*store);
     // A frame's batch: each write returns and is in the file while the checkpoint still holds on.
-    const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
     for (const std::string& key : batch)
         store->setInt(key, 7);
     for (const std::string& key : batch)
@@ -407,6 +412,22 @@ TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
     vfs.set(Fault::None);
     store->waitForCheckpoint();
     EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+TEST_F(PrefsStoreFaults, WalStartsOverAfterACheckpointThatWritesRanPast) {
+    auto store = open();
+    holdBackgroundCheckpoint(*store);
+    // Frames written after the checkpoint took note of its work: they are left for it to copy too.
+    for (const std::string& key : batch)
+        store->setInt(key, 7);
+    vfs.set(Fault::None);
+    store->waitForCheckpoint();
+    // The WAL is all in the main file, so the next write starts it over and cuts it back.
+    store->setInt("Coins", 8);
+    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), SqlitePrefsStore::kWalLimitBytes);
+    EXPECT_TRUE(diagnostics.lines.empty());
+    store.reset();
+    EXPECT_EQ(valueInFile(path, "Coins"), 8);
 }
 
 TEST_F(PrefsStoreFaults, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {
