@@ -556,10 +556,10 @@ void SqlitePrefsStore::runCheckpointer() {
                                  nullptr, nullptr, nullptr);
                 }
             }
-            // The WAL starts over at the first write that finds every frame of it in the main file, and
-            // writes made during a pass are copied only by the next one. So the round ends with a pass that
-            // finds nothing new to copy: either all is copied, and the frame's next write starts the WAL
-            // over, or another program reads old frames and the WAL must wait for it.
+            // The WAL can start over only once every frame of it is in the main file, and writes made during
+            // a pass are copied only by the next one. So the round ends with a pass that finds nothing new to
+            // copy: either all is copied, and this thread starts the WAL over, or another program reads old
+            // frames and the WAL must wait for it.
             int frames = 0, copied = 0, copiedBefore = -1;
             for (;;) {
                 const int rc =
