@@ -1,5 +1,6 @@
 // Write latency of the saved store, against a plain SQLite upsert with synchronous=FULL measured side by side
-// in the same loop, on files in the system's temporary folder.
+// in the same loop, on files in the system's temporary folder (TMPDIR): keep it on a real disk, since in a
+// folder held in memory every sync is free.
 //
 // Goal: p99 of a store write under 100 us, with no write paying for a checkpoint. The store checkpoints on a
 // thread of its own when the WAL passes its size, and the engine at scene loads; the argument is the number
