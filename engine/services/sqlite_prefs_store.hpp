@@ -35,8 +35,9 @@ namespace tarmac {
 class SqlitePrefsStore final : public PrefsStore {
 public:
     /// WAL frames (a 4 KB page each) past which a write asks for a checkpoint in the background. The WAL file
-    /// keeps the size it reached until a scene load truncates it: about `kWalLimitBytes`, and less than twice
-    /// that when writes go on while a checkpoint copies.
+    /// keeps the size it reached until a scene load truncates it: about `kWalLimitBytes`, more when writes
+    /// come while a checkpoint copies. Writes that follow one another with no pause at all keep it from
+    /// starting over, since it can only once a checkpoint has caught up with them.
     static constexpr int kCheckpointFrames = 512;
     static constexpr std::int64_t kWalLimitBytes = std::int64_t{kCheckpointFrames} * 4096;
 
