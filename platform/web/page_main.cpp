@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "app/kept_car_choice.hpp"
 #include "app/physics_wiring.hpp"
 #include "engine/core/launch.hpp"
 #include "engine/scenario/scene_dump.hpp"
@@ -24,7 +25,7 @@ using namespace tarmac;
 
 struct Page {
     PageDiagnostics diagnostics;
-    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }, keptCarChoice()};
     std::unique_ptr<frontend::GameWindow> window;
     std::unique_ptr<Launch> launch;
     SaveWatch saves{kSavePath};
