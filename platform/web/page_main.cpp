@@ -64,6 +64,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_scene_dump() {
 }
 
 int main() {
+    markStart("main");
     page = new Page();  // lives as long as the page
     frontend::WindowOptions options;
     options.width = EM_ASM_INT({ return window.innerWidth; });
@@ -74,6 +75,7 @@ int main() {
         showPageProblem("This browser cannot show the game: " + error);
         return 1;
     }
+    markStart("window");
     LaunchOptions launchOptions;
     launchOptions.contentRoot = "/content";
     launchOptions.prefsPath = kSavePath;
@@ -85,11 +87,13 @@ int main() {
         showPageProblem("The game's files are damaged; reload the page.");
         return 2;
     }
+    markStart("launch");
     attachPhysics(*page->launch);
     Engine& engine = page->launch->engine();
     page->window->attach(engine);
     engine.loadScene(SceneSet::OpenWorld, 0);
     engine.applyPendingLoad();
+    markStart("garage");
     page->last = emscripten_get_now() / 1000.0;
     gameStarted();
     emscripten_set_main_loop(frame, 0, 0);

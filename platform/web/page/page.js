@@ -53,9 +53,15 @@ var tarmacPage = (function () {
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
   }
 
+  // The steps of the start, marked in the performance timeline for the browser check (page_main.cpp marks
+  // the game's own); the first frame is the one drawn after the garage has loaded.
+  function mark(name) { performance.mark('tarmac:' + name); }
+  mark('script');
+
   function started() {
     document.getElementById('loading').style.display = 'none';
     tap.style.display = 'flex';
+    requestAnimationFrame(function () { requestAnimationFrame(function () { mark('first-frame'); }); });
   }
 
   tap.addEventListener('pointerup', firstTap, { once: true });
@@ -79,9 +85,11 @@ var tarmacPage = (function () {
     addRunDependency('tarmac-saves');
     FS.syncfs(true, function (err) {
       if (err) notSaving(err);
+      mark('saves');
       removeRunDependency('tarmac-saves');
     });
   });
+  Module['onRuntimeInitialized'] = function () { mark('runtime'); };
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
 
