@@ -28,7 +28,10 @@ constexpr const char* kUsage = R"(usage:
   play    start the game in a window (--script: play a scenario in it; --demo: a headless garage tour)
   run     play scenario files headless; exit 1 when an expectation fails, 2 on a syntax error
   check   validate scene files, templates, scene lists and settings; exit 2 on any error
-  replay  play a recording back (--hash: headless, exit 1 unless it ends as recorded); share one
+  replay  play a recording back (--hash: headless, exit 1 unless it ends as recorded), or export one to
+          share and import one shared
+
+  tarmac COMMAND --help prints this.
 )";
 
 int runCommand(int argc, char** argv) {
@@ -40,6 +43,11 @@ int runCommand(int argc, char** argv) {
     }
     std::string command = args[0];
     args.erase(args.begin());
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
 
     CommandLine line;
     std::string error;
