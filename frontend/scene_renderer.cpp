@@ -153,6 +153,7 @@ bool SceneRenderer::init(std::string& error) {
 bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
     const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     samples_ = edgeSamples(setting, driver ? driver : "", error);
+    samplesAtLow_ = setting == "on";
     return error.empty();
 }
 
@@ -457,9 +458,10 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * view.scale)));
     int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * view.scale)));
     bool scaled = view.scale < 1 && (width < view.width || height < view.height);
-    int samples = scene.shadows ? samples_ : 0;
+    int samples = scene.mediumGraphics || samplesAtLow_ ? samples_ : 0;
     if (!scaled) width = view.width, height = view.height;
     bool offscreen = (scaled || samples > 0) && target_.bind(width, height, samples);
+    drawnSamples_ = offscreen ? samples : 0;
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         width = view.width;

@@ -51,8 +51,11 @@ public:
     void setCarModels(const models::CarTable* cars) { models_.setTable(cars); }
     /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
-    /// Takes the `render.antialias` setting; false with a message when it is not one of its choices.
+    /// Takes the `render.antialias` setting from the next frame on; false with a message when it is not one
+    /// of its choices. "auto" smooths the edges at medium graphics on a graphics card, "on" at every quality.
     bool setAntialias(std::string_view setting, std::string& error);
+    /// Samples a pixel the last frame's scene was drawn with (0 for one).
+    int drawnSamples() const { return drawnSamples_; }
 
 private:
     /// One drawn shape's placement, normal matrix, colour and surface, as the vertex shaders read them.
@@ -122,8 +125,10 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint patterns_ = 0;
     FrameTarget target_;
-    /// Samples a pixel of the scene's edges at medium graphics; low graphics take one.
+    /// Samples a pixel of the scene's edges at medium graphics; low graphics take one unless asked for them.
     int samples_ = 0;
+    bool samplesAtLow_ = false;
+    int drawnSamples_ = 0;
     SkyPass sky_;
     HaloPass halos_;
     GLuint instanceVbo_ = 0;

@@ -132,6 +132,19 @@ TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
     }
 }
 
+TEST(EdgeSamples, TheLaunchsSettingWinsAndElseThePlayersChoiceReadsInTheSameWords) {
+    struct Case {
+        const char* launch;
+        int choice;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"", 0, "off"}, {"", 1, "on"}, {"", 2, "auto"}, {"off", 1, "off"}, {"on", 2, "on"}, {"4x", 0, "4x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(antialiasSetting(c.launch, c.choice), c.setting) << c.launch << " / " << c.choice;
+}
+
 TEST(SoftwareFiltering, HardwareFiltersAnisotropicallyWithFourShadowTapsSoftwareTrilinearlyWithOne) {
     struct Case {
         const char* driver;
