@@ -10,6 +10,7 @@
 
 #include "app/check_command.hpp"
 #include "app/command_line.hpp"
+#include "app/kept_car_choice.hpp"
 #include "app/play_command.hpp"
 #include "app/replay_command.hpp"
 #include "app/run_command.hpp"
@@ -54,7 +55,7 @@ int runCommand(int argc, char** argv) {
         std::cerr << "tarmac " << command << ": " << error << "\n" << kUsage;
         return 2;
     }
-    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }, keptCarChoice()};
     if (command == "play") return runPlay(line, game, std::cout);
     if (command == "run") return runScenarios(line, game, std::cout);
     if (command == "replay") return runReplay(line, game, std::cout);

@@ -130,10 +130,13 @@ Engine::Engine(ContentLibrary& content, SceneLists lists, Settings settings,
       records_(*tracedPrefs_),
       date_(services.calendar ? services.calendar->utcDate() : std::string(daily::kFixedDate)),
       playerSettings_(*prefs_, diagnostics_),
+      kept_(services.kept, *prefs_, *state_, diagnostics_),
       world_(*this, [this](const Behaviour& b, std::string_view cb,
                            std::string_view what) { reportFault(b, cb, what); }),
       onSceneLoad_(std::move(services.onSceneLoad)),
-      random_(seed) {}
+      random_(seed) {
+    kept_.restore();
+}
 
 Engine::~Engine() = default;
 
@@ -166,6 +169,7 @@ void Engine::frame(double realDelta) {
         if (observer_) observer_->fixedStepDone(*this);
     }
     // 5. Input.
+    const bool input = !presses_.empty() || !calls_.empty() || !submits_.empty();
     deliverInput();
     // 6. Starts of objects that the fixed steps or the input made live.
     world_.runStartPass();
@@ -176,6 +180,12 @@ void Engine::frame(double realDelta) {
     // 10.
     if (observer_) observer_->frameDone(*this);
     if (tracesDetail_) traceStateChanges();
+    // The rules write class-level fields in Start and in what a press or call runs, so only a frame that
+    // started a scene or delivered input can have changed a kept one.
+    if (input || sceneLoads_ != keptLoadsSeen_) {
+        keptLoadsSeen_ = sceneLoads_;
+        kept_.save();
+    }
 }
 
 void Engine::setTimeScale(float scale) {

@@ -15,6 +15,7 @@
 #include "engine/content/content_library.hpp"
 #include "engine/content/scene_lists.hpp"
 #include "engine/core/daily_run.hpp"
+#include "engine/core/kept_fields.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/core/vehicle_telemetry.hpp"
 #include "engine/core/world.hpp"
@@ -67,6 +68,8 @@ struct EngineServices {
     std::unique_ptr<Calendar> calendar;
     /// Called at every scene load, where a pause costs nothing (the store checkpoints its journal here).
     std::function<void()> onSceneLoad;
+    /// The class-level fields saved for the next launch; the list must outlive the engine.
+    std::span<const KeptField> kept;
 };
 
 struct RunningScene {
@@ -156,6 +159,9 @@ public:
     /// passes for the rules. Only the ad kit's own clock runs on, and the window still draws.
     void setSuspended(bool suspended) { suspended_ = suspended; }
     bool suspended() const { return suspended_; }
+    /// Puts the kept fields' saved values in the launch record again (the engine does it once when it is
+    /// made): a playback calls it after it has put the recorded progress in its store.
+    void restoreKeptFields() { kept_.restore(); }
     /// Applies a pending load now, outside a frame (for the runner's `load` command).
     void applyPendingLoad();
     /// A load waits for the next frame that steps the scene, where it is applied first.
@@ -260,6 +266,9 @@ private:
     daily::RecordsStore records_;
     std::string date_;
     PlayerSettings playerSettings_;
+    KeptFields kept_;
+    /// Scene loads as of the last look at the kept fields.
+    std::uint64_t keptLoadsSeen_ = 0;
     Trace trace_;
     World world_;
     std::function<void()> onSceneLoad_;

@@ -43,6 +43,7 @@ std::unique_ptr<Launch> Launch::create(const GameDefinition& game, const LaunchO
     else
         services.calendar = std::make_unique<FixedCalendar>(options.date);
     services.onSceneLoad = [store] { store->checkpoint(); };
+    services.kept = game.kept;
 
     launch->engine_ =
         std::make_unique<Engine>(*launch->content_, std::move(lists), std::move(settings), game.makeState(),

@@ -26,10 +26,12 @@ struct LaunchOptions {
     std::function<std::unique_ptr<BrowserOpener>()> browser;
 };
 
-/// What the game provides to every launch: its classes and a fresh cross-scene record.
+/// What the game provides to every launch: its classes, a fresh cross-scene record, and the fields of that
+/// record that the saved store keeps for the next launch (none for a test's own game).
 struct GameDefinition {
     const ClassRegistry* registry = nullptr;
     std::function<std::unique_ptr<LaunchState>()> makeState;
+    std::span<const KeptField> kept = {};
 };
 
 class Launch {

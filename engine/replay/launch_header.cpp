@@ -101,6 +101,8 @@ LaunchOptions playbackOptions(const LaunchStart& start, std::filesystem::path co
 void begin(Engine& engine, const LaunchStart& start) {
     for (const auto& [key, value] : start.store)
         engine.savedStore().setInt(key, value);
+    // The recorded launch began with the choices its store kept from the launch before.
+    engine.restoreKeptFields();
     engine.setScreenSize(start.screen);
     engine.loadScene(start.set, start.index);
     engine.applyPendingLoad();

@@ -32,7 +32,8 @@ Header headerFor(const LaunchStart& start);
 std::optional<LaunchStart> startFrom(const Header& header, std::string& error);
 /// The options of a playback launch: the recorded seed, day and settings over an empty store in memory.
 LaunchOptions playbackOptions(const LaunchStart& start, std::filesystem::path contentRoot);
-/// Puts the recorded progress in the store, sets the screen and loads the first scene.
+/// Puts the recorded progress in the store and the choices it kept in the launch record, sets the screen and
+/// loads the first scene.
 void begin(Engine& engine, const LaunchStart& start);
 
 }  // namespace tarmac::replay

@@ -1,6 +1,7 @@
 // The game as a web page. The browser owns the loop: it calls one frame per display refresh. The page's
 // script (page.js) has mounted the saved progress from IndexedDB at /save before this runs, and syncs it back
 // after every frame that wrote to it and whenever the page is hidden.
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/kept_car_choice.hpp"
 #include "app/physics_wiring.hpp"
+#include "engine/content/scene_lists.hpp"
 #include "engine/core/launch.hpp"
 #include "engine/scenario/scene_dump.hpp"
 #include "engine/services/diagnostics.hpp"
@@ -24,7 +28,7 @@ using namespace tarmac;
 
 struct Page {
     PageDiagnostics diagnostics;
-    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }};
+    GameDefinition game{&gameRegistry(), [] { return makeLaunchState(); }, keptCarChoice()};
     std::unique_ptr<frontend::GameWindow> window;
     std::unique_ptr<Launch> launch;
     SaveWatch saves{kSavePath};
@@ -62,7 +66,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarmac_scene_dump() {
     return text.c_str();
 }
 
+/// The median time in milliseconds of `frames` frames of a scene, loaded straight from its list and driven
+/// ahead as the native window benchmark drives it, after 30 frames to settle. Each frame waits for the
+/// drawing to finish (WebGL draws in another process), so the figure holds it. -1 for a scene the lists do
+/// not hold. For the browser's frame-time table (tools/web frames); the page plays on from that scene
+/// afterwards.
+extern "C" EMSCRIPTEN_KEEPALIVE double tarmac_scene_frame_ms(const char* set, int index, int frames) {
+    const auto which = sceneSetFromName(set);
+    if (!page || !page->launch || !which || !page->launch->engine().sceneLists().file(*which, index))
+        return -1;
+    Engine& engine = page->launch->engine();
+    engine.loadScene(*which, index);
+    auto timed = [&engine] {
+        const double start = emscripten_get_now();
+        // Given before each frame: the window puts the touch pedals' input in after every frame it draws.
+        engine.setDrivingInput({0.6f, 0, 0.1f, false});
+        engine.frame(1.0 / 60);
+        glFinish();
+        return emscripten_get_now() - start;
+    };
+    for (int i = 0; i < 30; ++i)
+        timed();
+    std::vector<double> times;
+    for (int i = 0; i < std::max(frames, 1); ++i)
+        times.push_back(timed());
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    page->last = emscripten_get_now() / 1000.0;
+    return times[times.size() / 2];
+}
+
 int main() {
+    markStart("main");
     page = new Page();  // lives as long as the page
     frontend::WindowOptions options;
     options.width = EM_ASM_INT({ return window.innerWidth; });
@@ -73,6 +107,7 @@ int main() {
         showPageProblem("This browser cannot show the game: " + error);
         return 1;
     }
+    markStart("window");
     LaunchOptions launchOptions;
     launchOptions.contentRoot = "/content";
     launchOptions.prefsPath = kSavePath;
@@ -84,11 +119,13 @@ int main() {
         showPageProblem("The game's files are damaged; reload the page.");
         return 2;
     }
+    markStart("launch");
     attachPhysics(*page->launch);
     Engine& engine = page->launch->engine();
     page->window->attach(engine);
     engine.loadScene(SceneSet::OpenWorld, 0);
     engine.applyPendingLoad();
+    markStart("garage");
     page->last = emscripten_get_now() / 1000.0;
     gameStarted();
     emscripten_set_main_loop(frame, 0, 0);

@@ -34,6 +34,10 @@ void gameStarted() {
     EM_ASM({ tarmacPage.started(); });
 }
 
+void markStart(const char* name) {
+    EM_ASM({ performance.mark('tarmac:' + UTF8ToString($0)); }, name);
+}
+
 void PageDiagnostics::error(std::string_view line) {
     console_.error(line);
     if (told_) return;

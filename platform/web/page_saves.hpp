@@ -29,6 +29,9 @@ void syncSaves();
 void showPageProblem(const std::string& text);
 /// Takes the loading bar away.
 void gameStarted();
+/// Marks a step of the start in the page's performance timeline ("tarmac:NAME"), for the browser check's
+/// account of where a cold start goes.
+void markStart(const char* name);
 
 /// Lines to the console; an error (progress that may be lost) also tells the player once, in the page, that
 /// progress is not being saved.

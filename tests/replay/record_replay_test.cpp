@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/kept_car_choice.hpp"
 #include "app/physics_wiring.hpp"
 #include "engine/replay/launch_header.hpp"
 #include "engine/replay/launch_player.hpp"
@@ -35,9 +36,17 @@ const GameDefinition& game() {
     return definition;
 }
 
-std::unique_ptr<Launch> launchFor(const LaunchStart& start, Diagnostics& diagnostics) {
+/// The game as it ships, with the car choice kept from one launch to the next.
+const GameDefinition& keepingGame() {
+    static const GameDefinition definition{&gameRegistry(), [] { return makeLaunchState(); },
+                                           keptCarChoice()};
+    return definition;
+}
+
+std::unique_ptr<Launch> launchFor(const LaunchStart& start, Diagnostics& diagnostics,
+                                  const GameDefinition& definition = game()) {
     LoadReport report;
-    auto launch = Launch::create(game(), playbackOptions(start, TARMAC_CONTENT_DIR), diagnostics, report);
+    auto launch = Launch::create(definition, playbackOptions(start, TARMAC_CONTENT_DIR), diagnostics, report);
     if (!launch) return nullptr;
     attachPhysics(*launch);
     begin(launch->engine(), start);
@@ -159,6 +168,47 @@ TEST(DailyRunReplay, TheRecordedDayDrawsTheRoad) {
     while (player.playFrame()) {
     }
     EXPECT_NE(launchHash(played->engine()), recording.header.finalHash.value());
+}
+
+// A launch begins with the car its store kept from the launch before, so a playback must take that choice
+// from the recorded store too: the city drives car 20 in both, and a store without the choice drives another
+// car.
+TEST(KeptCarReplay, PlaybackStartsWithTheKeptCar) {
+    RecordingDiagnostics diagnostics;
+    LaunchStart start{"test",
+                      7,
+                      {},
+                      SceneSet::CityCareer,
+                      2,
+                      {1280, 720},
+                      {{"kept.CityController.CarSelect", 20}, {"kept.MenuController.LastCarChoice", 20}}};
+    auto recorded = launchFor(start, diagnostics, keepingGame());
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->engine().launchState().read("CityController.CarSelect"), "20");
+    LaunchRecorder recorder(recorded->engine(), headerFor(start));
+    drive(recorded->engine(), &recorder, nullptr);
+    auto result = read(recorder.finish());
+    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));
+    const Recording& recording = std::get<Recording>(result);
+    std::string error;
+    auto replayStart = startFrom(recording.header, error);
+    ASSERT_TRUE(replayStart) << error;
+
+    auto played = launchFor(*replayStart, diagnostics, keepingGame());
+    ASSERT_TRUE(played);
+    LaunchPlayer player(played->engine(), recording);
+    while (player.playFrame()) {
+    }
+    EXPECT_EQ(launchHash(played->engine()), recording.header.finalHash.value());
+
+    replayStart->store.clear();
+    auto forgotten = launchFor(*replayStart, diagnostics, keepingGame());
+    ASSERT_TRUE(forgotten);
+    LaunchPlayer again(forgotten->engine(), recording);
+    while (again.playFrame()) {
+    }
+    EXPECT_NE(launchHash(forgotten->engine()), recording.header.finalHash.value());
+    EXPECT_TRUE(diagnostics.lines.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The page in headless Chromium as a landscape phone (19.5:9, three pixels a point, touch): it loads and shows
 // its first frame, a tap starts it, the garage is drawn; taps choose a car and paint it, start a city drive,
 // two thumbs hold GAS and steer at once while the engine is heard, then pause and quit; the saved progress
-// comes back after a reload and after the tab is closed. Screenshots go to OUT_DIR and, given the native
+// comes back after a reload and after the tab is closed, and so does the chosen car. Screenshots go to OUT_DIR and, given the native
 // build's screenshot_check, are checked as the window tests check theirs.
 // usage: node check.mjs URL OUT_DIR [SCREENSHOT_CHECK]
 import { createRequire } from 'node:module';
@@ -66,8 +66,23 @@ async function pictureFacts(png) {
   return facts;
 }
 
+// Where a start goes: the page's files as they arrived and the page's own marks, in ms from the request.
+async function startSteps() {
+  return page.evaluate(() => {
+    const steps = [['page', performance.getEntriesByType('navigation')[0].responseEnd]];
+    for (const r of performance.getEntriesByType('resource'))
+      if (/\/index\.(js|wasm|data)$/.test(r.name)) steps.push([`${r.name.split('/').pop()} arrived`, r.responseEnd]);
+    for (const m of performance.getEntriesByType('mark'))
+      if (m.name.startsWith('tarmac:')) steps.push([m.name.slice('tarmac:'.length), m.startTime]);
+    return steps.sort((a, b) => a[1] - b[1]);
+  });
+}
+
 const coldMs = await load();
-console.log(`cold start to first frame: ${coldMs} ms`);
+const steps = await startSteps();
+for (const [name, ms] of steps) console.log(`  ${ms.toFixed(0).padStart(6)} ms  ${name}`);
+const firstFrame = steps.find(([name]) => name === 'first-frame');
+console.log(`cold start to first frame: ${firstFrame ? firstFrame[1].toFixed(0) : '?'} ms (${coldMs} ms as the check waited)`);
 check(await page.evaluate(() => document.getElementById('tap').style.display === 'flex'), 'the page asks for a first tap');
 
 await page.touchscreen.tap(422, 195);
@@ -109,6 +124,12 @@ function drivenCar(dump) {
   };
   for (const o of dump.objects) { const found = walk(o); if (found) return found; }
   return null;
+}
+// The garage's cars that are shown: the active children of its "Cars" object.
+function shownCars(dump) {
+  const find = (o) => o.name === 'Cars' ? o : (o.children || []).map(find).find(Boolean);
+  const cars = dump.objects.map(find).find(Boolean);
+  return cars ? cars.children.filter((c) => c.active).map((c) => c.name) : [];
 }
 // Polls the scene until `ok` holds for it, for at most `seconds` of the page's frames.
 async function until(ok, seconds) {
@@ -196,7 +217,7 @@ const back = await until((d) => d.scene.name === 'garage', 30);
 check(!!back, `quitting goes back to the garage (${back ? back.scene.name : (await scene()).scene.name})`);
 
 // Progress: what the store holds goes to IndexedDB and comes back after a reload and after the tab is closed;
-// only the count of garage starts moves on.
+// only the count of garage starts moves on. The car chosen is among it, and the garage shows it again.
 const entries = async () => Object.fromEntries((await page.evaluate(() => UTF8ToString(_tarmac_saved_entries())))
   .split('\n').filter(Boolean).map((line) => line.split('=')));
 await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
@@ -209,6 +230,10 @@ const startedOnceMore = (back) => {
 await load();
 const reloaded = await entries();
 check(startedOnceMore(reloaded), `a reload brings the saved progress back (${JSON.stringify(reloaded)})`);
+check(Number(reloaded.Coins) > 0 && reloaded['kept.MenuController.LastCarChoice'] === '11',
+  `a reload keeps the coins and the chosen car (${reloaded.Coins} coins, car ${reloaded['kept.MenuController.LastCarChoice']})`);
+const garageCars = shownCars(await scene());
+check(garageCars.join(' ') === 'Car11', `the garage shows the chosen car after a reload (${garageCars.join(' ') || 'none'})`);
 check(await page.evaluate(() => document.getElementById('notice').style.display !== 'block'),
   'no "not being saved" notice with a working store');
 await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
@@ -219,6 +244,7 @@ await phone(page);
 await load();
 const reopened = await entries();
 check(startedOnceMore(reopened), `a closed tab opened again has its progress (${JSON.stringify(reopened)})`);
+check(shownCars(await scene()).join(' ') === 'Car11', 'a closed tab opened again shows the chosen car');
 
 await browser.close();
 console.log(`${failures.length === 0 ? 'all passed' : `${failures.length} failed`}`);

@@ -53,10 +53,38 @@ var tarmacPage = (function () {
     if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
   }
 
+  // The steps of the start, marked in the performance timeline for the browser check (page_main.cpp marks
+  // the game's own). The first frame is the garage's first: WebGL hands the drawing to another process, so
+  // the mark waits, by reading a pixel back, until that process has drawn it.
+  function mark(name) { performance.mark('tarmac:' + name); }
+  mark('script');
+
+  function drawn() {
+    var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    if (gl) {
+      var bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+      gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+    }
+    mark('first-frame');
+  }
+
   function started() {
     document.getElementById('loading').style.display = 'none';
     tap.style.display = 'flex';
+    // The main loop draws its first frame in the next animation frame; this one comes after it.
+    requestAnimationFrame(function () { requestAnimationFrame(drawn); });
   }
+
+  // The browser takes a good part of a second to set up a WebGL context (its GPU process makes a command buffer
+  // for it). Asked for as soon as the program's download has begun, it is set up while the program downloads
+  // and compiles; the game's window then gets this same context, so these are the attributes SDL asks for.
+  setTimeout(function () {
+    Module['canvas'].getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
+                                            premultipliedAlpha: true, preserveDrawingBuffer: false });
+    mark('context');
+  }, 0);
 
   tap.addEventListener('pointerup', firstTap, { once: true });
   tap.addEventListener('touchend', function (e) { e.preventDefault(); firstTap(); }, { once: true });
@@ -79,9 +107,11 @@ var tarmacPage = (function () {
     addRunDependency('tarmac-saves');
     FS.syncfs(true, function (err) {
       if (err) notSaving(err);
+      mark('saves');
       removeRunDependency('tarmac-saves');
     });
   });
+  Module['onRuntimeInitialized'] = function () { mark('runtime'); };
   Module['print'] = function (text) { console.log(text); };
   Module['printErr'] = function (text) { console.warn(text); };
 
