@@ -10,7 +10,6 @@
 #include "engine/replay/replay_viewer.hpp"
 #include "engine/scenario/runner.hpp"
 #include "engine/services/diagnostics.hpp"
-#include "engine/services/settings/setting_list.hpp"
 #include "engine/services/sqlite_prefs_store.hpp"
 #ifdef TARMAC_HAS_WINDOW
 #include "frontend/game_window.hpp"
@@ -37,15 +36,6 @@ int runDemo(const CommandLine& line, const GameDefinition& game, std::ostream& o
 }
 
 #ifdef TARMAC_HAS_WINDOW
-/// The player's anti-aliasing setting, read before the window opens (it shapes the window itself).
-bool savedAntialiasing(const CommandLine& line) {
-    StderrDiagnostics diagnostics;
-    std::string path = line.prefs.value_or("");
-    if (path.empty()) path = SqlitePrefsStore::defaultPath(diagnostics);
-    auto store = SqlitePrefsStore::open(path, diagnostics);
-    return PlayerSettings(*store, diagnostics).on(settings::antialiasing);
-}
-
 /// Keeps the launch's recording as last.tmr in the replays folder, the one before it as previous.tmr.
 void keepRecording(const std::vector<std::uint8_t>& file) {
     const std::filesystem::path folder = replaysFolder();
@@ -139,7 +129,6 @@ int runPlay(const CommandLine& line, const GameDefinition& game, std::ostream& o
     options.interactive = !line.script;
     if (!line.script) options.ghostFolder = replaysFolder();
     if (line.ghosts) options.ghostFolder = *line.ghosts;
-    if (!line.script) options.antialiasing = savedAntialiasing(line);
     std::string error;
     auto window = frontend::GameWindow::open(std::move(options), error);
     if (!window) {

@@ -1,5 +1,6 @@
 // Write latency of the saved store, against a plain SQLite upsert with synchronous=FULL measured side by side
-// in the same loop, on files in the system's temporary folder.
+// in the same loop, on files in the system's temporary folder (TMPDIR): keep it on a real disk, since in a
+// folder held in memory every sync is free.
 //
 // Goal: p99 of a store write under 100 us, with no write paying for a checkpoint. The store checkpoints on a
 // thread of its own when the WAL passes its size, and the engine at scene loads; the argument is the number
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/diagnostics.hpp"
@@ -146,62 +149,123 @@ void storeWrite(benchmark::State& state) {
 // 200 writes is a busy scene; 5000 writes without a scene load grows the WAL to about 20 MB.
 BENCHMARK(storeWrite)->Arg(200)->Arg(5000)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-/// Times the thread slept since the last call (a lock, a sync, a read from disk), told apart from being
-/// preempted by the scheduler, which a loaded machine does to any frame.
-long sleepsOfThisThread() {
+/// Context switches of this thread so far: `waits` where it gave up the processor itself (a lock, a sync, a
+/// read from disk), `preemptions` where the scheduler took it away for another thread, which a busy core does
+/// to any frame.
+struct Switches {
+    long waits = 0;
+    long preemptions = 0;
+};
+
+Switches switchesOfThisThread() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
+/// Processor time of this thread: the frame's own work, without the time it waited or was preempted.
+Clock::duration cpuTimeOfThisThread() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+/// Per-frame figures of one kind of frame (quiet, or while a checkpoint runs).
+struct FrameTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    int waited = 0;
+    int preempted = 0;
+    /// The longest time a frame that gave up the processor itself took: what waiting for the checkpoint
+    /// would cost.
+    double longestWaitingFrame = 0.0;
+
+    void reserve(std::size_t count) {
+        wall.reserve(count);
+        cpu.reserve(count);
+    }
+    void add(double wallUs, double cpuUs, Switches before, Switches after) {
+        wall.push_back(wallUs);
+        cpu.push_back(cpuUs);
+        if (after.waits != before.waits) {
+            ++waited;
+            longestWaitingFrame = std::max(longestWaitingFrame, wallUs);
+        }
+        preempted += after.preemptions != before.preemptions ? 1 : 0;
+    }
+    void report(benchmark::State& state, const std::string& prefix) {
+        setLatencyCounters(state, (prefix + "_frame").c_str(), wall);
+        setLatencyCounters(state, (prefix + "_cpu").c_str(), cpu);
+        state.counters[prefix + "_frames"] = static_cast<double>(wall.size());
+        state.counters[prefix + "_frames_that_waited"] = waited;
+        state.counters[prefix + "_frames_preempted"] = preempted;
+        state.counters[prefix + "_longest_waiting_frame_us"] = longestWaitingFrame;
+    }
+};
+
+std::int64_t fileSize(const std::string& path) {
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(path, missing);
+    return missing ? 0 : static_cast<std::int64_t>(size);
 }
 
 /// What a frame pays for its writes while the background checkpoint copies the WAL. Each iteration is one
-/// frame writing a batch of keys (the end of a race writes several at once); frames follow one another
-/// without a pause, so that the WAL passes its size again and again and many batches land while a checkpoint
-/// runs, the worst case. Frames that found a checkpoint in progress are reported apart from quiet ones.
+/// frame writing a batch of keys (the end of a race writes several at once), followed by the rest of the
+/// frame: the second argument, in microseconds, in which the game's thread waits for the display. With no
+/// pause frames follow one another at once, so that the WAL passes its size again and again and many batches
+/// land while a checkpoint runs, the worst case; with one, the checkpointer has the processor between frames
+/// as it has in the game. Frames that found a checkpoint in progress are reported apart from quiet ones.
 ///
-/// Goal: no frame past 1 ms and `ratio_p99` (checkpoint frames against quiet frames) near 1. On a loaded
-/// machine the wall times also hold preemption; `*_frames_that_slept` counts frames whose thread gave up the
-/// processor itself, which is what waiting for the checkpoint would do.
+/// Goal: no frame past 1 ms and `ratio_p99` (checkpoint frames against quiet frames) near 1. Wall times hold
+/// preemption by other threads (on a core shared with the checkpointer, by the checkpointer itself);
+/// `*_frames_that_waited` counts frames whose thread gave up the processor itself, which is what waiting for
+/// the checkpoint would do, and `*_cpu_*` the frame's own work. `wal_max_bytes` is the largest the WAL grew.
 void storeFrameDuringCheckpoint(benchmark::State& state) {
     const std::array<std::string, 6> keys = {"Coins",         "points",       "gamecounter",
                                              "TotalDistance", "BestDistance", "RaceComplete"};
     const auto batch = static_cast<std::size_t>(state.range(0));
+    const auto restOfFrame = std::chrono::microseconds(state.range(1));
     BenchDir dir;
     StderrDiagnostics diagnostics;
-    auto store = SqlitePrefsStore::open(dir.file("prefs.sqlite3"), diagnostics);
+    const std::string path = dir.file("prefs.sqlite3");
+    auto store = SqlitePrefsStore::open(path, diagnostics);
 
-    std::vector<double> quiet, duringCheckpoint;
+    FrameTimes quiet, duringCheckpoint;
     quiet.reserve(static_cast<std::size_t>(state.max_iterations));
     duringCheckpoint.reserve(static_cast<std::size_t>(state.max_iterations));
-    int quietSlept = 0, checkpointSlept = 0;
+    std::int64_t walMax = 0;
     int value = 0;
     for (auto _ : state) {
         const bool checkpointing = store->checkpointInProgress();
-        const long sleepsBefore = sleepsOfThisThread();
+        const Switches before = switchesOfThisThread();
+        const auto cpuStart = cpuTimeOfThisThread();
         const auto start = Clock::now();
         for (std::size_t i = 0; i < batch; ++i)
             store->setInt(keys[i % keys.size()], ++value);
         const auto took = Clock::now() - start;
-        const bool slept = sleepsOfThisThread() != sleepsBefore;
+        const auto cpu = cpuTimeOfThisThread() - cpuStart;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
-        (checkpointing ? duringCheckpoint : quiet).push_back(microseconds(took));
-        (checkpointing ? checkpointSlept : quietSlept) += slept ? 1 : 0;
+        (checkpointing ? duringCheckpoint : quiet)
+            .add(microseconds(took), microseconds(cpu), before, switchesOfThisThread());
+        walMax = std::max(walMax, fileSize(path + "-wal"));
+        if (restOfFrame.count() > 0) std::this_thread::sleep_for(restOfFrame);
     }
     store->waitForCheckpoint();
-    state.counters["frames_in_checkpoint"] = static_cast<double>(duringCheckpoint.size());
-    state.counters["checkpoint_frames_that_slept"] = checkpointSlept;
-    state.counters["quiet_frames_that_slept"] = quietSlept;
-    setLatencyCounters(state, "checkpoint_frame", duringCheckpoint);
-    setLatencyCounters(state, "quiet_frame", quiet);
+    duringCheckpoint.report(state, "checkpoint");
+    quiet.report(state, "quiet");
     const auto over1ms = [](const std::vector<double>& frames) {
         return std::count_if(frames.begin(), frames.end(), [](double us) { return us > 1000; });
     };
-    state.counters["frames_over_1ms"] = static_cast<double>(over1ms(quiet) + over1ms(duringCheckpoint));
-    state.counters["ratio_p99"] = percentile(duringCheckpoint, 0.99) / percentile(quiet, 0.99);
+    state.counters["frames_over_1ms"] =
+        static_cast<double>(over1ms(quiet.wall) + over1ms(duringCheckpoint.wall));
+    state.counters["ratio_p99"] = percentile(duringCheckpoint.wall, 0.99) / percentile(quiet.wall, 0.99);
+    state.counters["wal_max_bytes"] = static_cast<double>(walMax);
 }
 
+// Back to back, and with 2 ms for the rest of each frame (a frame at a few hundred per second).
 BENCHMARK(storeFrameDuringCheckpoint)
-    ->Arg(6)
+    ->Args({6, 0})
+    ->Args({6, 2000})
     ->Iterations(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

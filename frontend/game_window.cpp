@@ -18,8 +18,8 @@
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/driving_controls.hpp"
 #include "frontend/gl.hpp"
+#include "frontend/render/multisample.hpp"
 #include "frontend/ui/glyph_ranges.hpp"
-#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/speedometer.hpp"
 #include "host/float_chars.hpp"
 #include "host/scene_parts.hpp"
@@ -100,21 +100,15 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
                         kContextEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, w->options_.antialiasing ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, w->options_.antialiasing ? 4 : 0);
+    // The window's own framebuffer takes one sample a pixel: the scene's edges are smoothed in the renderer's
+    // own picture, so the setting applies at once, and the interface smooths its shapes itself.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     // Fingers arrive as finger events; the mouse events SDL would copy from them are skipped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->options_.width,
                                   w->options_.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_ && w->options_.antialiasing) {
-        // No multisampled window here: a plain one.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        w->window_ = SDL_CreateWindow("tarmac", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      w->options_.width, w->options_.height,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    }
     if (!w->window_) {
         error = std::string("could not open the game window (") + SDL_GetError() + ")";
         return nullptr;
@@ -192,6 +186,8 @@ void GameWindow::connect(Engine& engine) {
     loops_.clear();
 }
 
+static_assert(kAntialiasWords.size() == settings::kAntialiasChoices.size());
+
 void GameWindow::applySettings(Engine& engine) {
     const PlayerSettings& player = engine.playerSettings();
     // The launch's `audio.volume` (a script's or the command line's) scales the player's master volume.
@@ -217,7 +213,8 @@ void GameWindow::applySettings(Engine& engine) {
         scaleChoice_ = {};
     }
     error.clear();
-    if (!renderer_->setAntialias(engine.setting("render.antialias"), error))
+    if (!renderer_->setAntialias(
+            antialiasSetting(engine.setting("render.antialias"), player.get(settings::antialiasing)), error))
         SDL_Log("tarmac: %s; choosing it automatically", error.c_str());
     scale_ = !scaleChoice_.automatic ? scaleChoice_.fixed : scripted_ ? 1.0f : autoScale_.scale();
 }
@@ -629,12 +626,20 @@ void GameWindow::present(Engine& engine) {
     feedInput(engine, screen);
     playSounds(engine);
 
-    ScreenRect carArea = showroomCarRect(screen);
+    // The showroom frames the car in the room its panels leave, as they were last drawn.
+    shownParts_.clear();
+    for (const Part* part : scene_.interface)
+        shownParts_.push_back(interface_.drawnRect(*part));
+    const float cameraDelta = viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime());
+    const ScreenRect carArea = framing_.update(screen, shownParts_, camera_.orbiting(), cameraDelta);
     camera_.orbit().keepWithin({carArea.w / screen.x, carArea.h / screen.y}, screen.x / screen.y);
-    CameraPose pose = camera_.update(scene_, viewer_ ? replayDelta_ : static_cast<float>(engine.deltaTime()));
+    CameraPose pose = camera_.update(scene_, cameraDelta);
     ViewSetup view;
     view.view = viewFrom(pose.position, pose.rotation);
     view.projection = perspective(pose.fieldOfView, h > 0 ? screen.x / screen.y : 1.0f, kNear, kFar);
+    if (camera_.orbiting() && w > 0 && h > 0)
+        view.projection =
+            offCentre(view.projection, {carArea.center().x / screen.x, carArea.center().y / screen.y});
     view.focus = pose.focus;
     view.width = w;
     view.height = h;

@@ -33,6 +33,7 @@
 #include "frontend/ui/overlay_view.hpp"
 #include "frontend/ui/replay_bar.hpp"
 #include "frontend/ui/screens.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "frontend/ui/walk_stick.hpp"
 
 namespace tarmac::frontend {
@@ -42,9 +43,6 @@ struct WindowOptions {
     int height = 720;
     /// Waits for the display's refresh (60 frames a second on most screens).
     bool vsync = true;
-    /// Smooths the edges of shapes with 4 samples a pixel, where the driver has them; it is fixed for the
-    /// window's life, so the player's setting takes effect at the next launch.
-    bool antialiasing = false;
     /// Fingers, the mouse, keys and pads drive the game; a scripted run keeps them out of its way. A window
     /// opened without them is scripted for good: an "auto" render scale stays at 1 there, for steady
     /// pictures.
@@ -100,6 +98,8 @@ public:
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     /// The share of the window's pixels the scene is drawn at now, from the attached engine's `render.scale`.
     float renderScale() const { return scale_; }
+    /// Samples a pixel the scene's edges were drawn with in the last frame (0 for one).
+    int edgeSamples() const { return renderer_->drawnSamples(); }
 
     /// The master volume (0..1) the player hears, and whether sound is held now.
     float masterVolume() const { return audio_->masterVolume(); }
@@ -139,7 +139,7 @@ private:
     /// again.
     void swapLoops(std::unordered_map<std::uint64_t, Handle<SoundSource>>& kept,
                    std::unordered_map<std::uint64_t, Handle<SoundSource>> resumed);
-    /// Puts the player's settings to work: volumes, render scale, keys.
+    /// Puts the player's settings to work: volumes, render scale, anti-aliasing, keys.
     void applySettings(Engine& engine);
     void feedInput(Engine& engine, Vec2 screen);
     /// On foot, keys, the mouse and a pad walk as two more thumbs.
@@ -212,6 +212,9 @@ private:
     /// The game's looping sounds, held while a replay plays its own.
     std::unordered_map<std::uint64_t, Handle<SoundSource>> liveLoops_;
     std::size_t liveSoundCursor_ = 0;
+    /// Where the interface's parts were last drawn, for the showroom to frame the car beside them.
+    std::vector<ScreenRect> shownParts_;
+    ShowroomFraming framing_;
     /// The last frame's pixels, kept only while a screenshot waits for the end.
     std::vector<unsigned char> lastPixels_;
     int lastWidth_ = 0, lastHeight_ = 0;

@@ -75,11 +75,10 @@ bool blendedItem(const DrawItem& item) {
 
 }  // namespace
 
-int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) {
-    return (lamps != 0 ? kLampsVariant : 0) | (item.finish != Finish::Matte ? kShinyVariant : 0);
+int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) const {
+    const bool shiny = item.finish != Finish::Matte;
+    return (lamps != 0 ? kLampsVariant : 0) | (shiny ? kShinyVariant : vertexLit_ ? kVertexLitVariant : 0);
 }
-
-namespace {}  // namespace
 
 SceneRenderer::~SceneRenderer() {
     for (GpuMesh& m : meshes_)
@@ -96,11 +95,17 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(std::string& error) {
     const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string_view driver = named ? named : "";
+    vertexLit_ = softwareRasteriser(driver);
     for (int variant = 0; variant < kLitVariants; ++variant) {
+        const bool atCorners = variant & kVertexLitVariant;
+        if (atCorners && (!vertexLit_ || variant & kShinyVariant)) continue;
         std::string defines = std::string("#define LAMPS ") + (variant & kLampsVariant ? "1" : "0") +
                               "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") +
                               "\n#define SHADOW_TAPS " + std::to_string(shadowTaps(driver)) + "\n";
-        lit_[variant] = linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
+        lit_[variant] =
+            atCorners
+                ? linkProgram(shaders::kVertexLitVertex, shaders::kVertexLitFragment, defines.c_str(), error)
+                : linkProgram(shaders::kLitVertex, shaders::kLitFragment, defines.c_str(), error);
         if (!lit_[variant]) return false;
         if (variant & kLampsVariant)
             lampUniforms_[variant] = {uniform(lit_[variant], "uLampPosition"),
@@ -148,6 +153,7 @@ bool SceneRenderer::init(std::string& error) {
 bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
     const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     samples_ = edgeSamples(setting, driver ? driver : "", error);
+    samplesAtLow_ = setting == "on";
     return error.empty();
 }
 
@@ -184,8 +190,13 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
         for (int variant = casters ? kLitVariants - 1 : 0; variant < kLitVariants; ++variant) {
             // Planes are seen from both sides, see-through shapes show their far side through the near one
             // (the ghost shows only its near side), and a mirrored shape turns its faces inside out.
-            Batch batch{mesh, instances_.size(), 0, mesh != kPlane && layer != Layer::SeeThrough, variant,
-                        layer};
+            Batch batch{.mesh = mesh,
+                        .first = instances_.size(),
+                        .count = 0,
+                        .cull = mesh != kPlane && layer != Layer::SeeThrough,
+                        .program = variant,
+                        .layer = layer,
+                        .blend = layer != Layer::Solid};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = scene.items[index];
@@ -208,6 +219,7 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                 in.surface[2] = item.emission;
                 in.surface[3] = item.reflection;
                 if (mirrored(item.model)) batch.cull = false;
+                if (item.reflection > 0) batch.blend = true;
                 instances_.push_back(in);
                 ++batch.count;
             }
@@ -244,10 +256,18 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     byMesh_.resize(order_.size());
     for (std::size_t k = 0; k < byMesh_.size(); ++k)
         byMesh_[k] = k;
+    constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
     std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
         auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
         if (ga != gb) return ga < gb;
-        return ga.first != Layer::Solid ? a > b : a < b;
+        if (ga.first != Layer::Solid) return a > b;
+        // Ground prints lie in layers, a lane line over the road over the grass: the top one first, so the
+        // depth test spares the shading of each layer where the one above covers it.
+        if (ga.second == kPlane) {
+            float ya = bounds_[order_[a].second].first.y, yb = bounds_[order_[b].second].first.y;
+            if (ya != yb) return ya > yb;
+        }
+        return a < b;
     });
     instances_.clear();
     appendBatches(batches_, scene, viewProjection, false);
@@ -260,13 +280,19 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
 }
 
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer,
-                                bool solidsOnly) {
+                                bool reflection) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const Batch& b : batches) {
         if (!casters && b.layer != layer) continue;
-        if (solidsOnly && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
+        if (reflection && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
-        if (!casters) glUseProgram(lit_[b.program]);
+        // What a floor mirrors shows dimmed under it, so on software OpenGL it is not worth its shine.
+        int program = reflection && vertexLit_ ? (b.program & kLampsVariant) | kVertexLitVariant : b.program;
+        if (!casters) glUseProgram(lit_[program]);
+        if (!casters && b.blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         if (!casters && b.cull)
             glEnable(GL_CULL_FACE);
         else
@@ -319,6 +345,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
     for (std::size_t p = 1; p < patternScale.size(); ++p)
         patternScale[p] = 1 / patternTileMetres(static_cast<Pattern>(p));
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uViewProjection"), viewProjection);
         setMatrix(uniform(lit, "uSunViewProjection"), sunViewProjection);
@@ -358,7 +385,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
         std::copy(direction.begin(), direction.end(), directions.begin() + 3 * i);
     }
     for (int variant = 0; variant < kLitVariants; ++variant)
-        if (variant & kLampsVariant) {
+        if (variant & kLampsVariant && lit_[variant]) {
             glUseProgram(lit_[variant]);
             glUniform4fv(lampUniforms_[variant].position, kMaxLights, positions.data());
             glUniform4fv(lampUniforms_[variant].radiance, kMaxLights, radiances.data());
@@ -379,6 +406,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
     mirror.at(1, 1) = -1;
     mirror.at(1, 3) = 2 * centreOf(floor->model).y;
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uMirror"), mirror);
         glUniform1i(uniform(lit, "uShadows"), 0);
@@ -387,6 +415,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
     drawBatches(batches_, false, Layer::Solid, true);
     glFrontFace(GL_CW);
     for (GLuint lit : lit_) {
+        if (!lit) continue;
         glUseProgram(lit);
         setMatrix(uniform(lit, "uMirror"), Mat4{});
         glUniform1i(uniform(lit, "uShadows"), scene.shadows ? 1 : 0);
@@ -429,9 +458,10 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.width) * view.scale)));
     int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(view.height) * view.scale)));
     bool scaled = view.scale < 1 && (width < view.width || height < view.height);
-    int samples = scene.shadows ? samples_ : 0;
+    int samples = scene.mediumGraphics || samplesAtLow_ ? samples_ : 0;
     if (!scaled) width = view.width, height = view.height;
     bool offscreen = (scaled || samples > 0) && target_.bind(width, height, samples);
+    drawnSamples_ = offscreen ? samples : 0;
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         width = view.width;
@@ -451,7 +481,9 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     drawReflection(scene);
     drawBatches(batches_, false);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     sky_.draw(lighting, view.view, view.projection);
+    glEnable(GL_BLEND);
     drawBatches(batches_, false, Layer::SeeThrough);
     drawGhost();
     glDisable(GL_CULL_FACE);

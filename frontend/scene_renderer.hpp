@@ -51,8 +51,11 @@ public:
     void setCarModels(const models::CarTable* cars) { models_.setTable(cars); }
     /// Draws the scene and leaves the window's framebuffer bound, covered, for the interface to draw on.
     void draw(const FrameScene& scene, const ViewSetup& view);
-    /// Takes the `render.antialias` setting; false with a message when it is not one of its choices.
+    /// Takes the `render.antialias` setting from the next frame on; false with a message when it is not one
+    /// of its choices. "auto" smooths the edges at medium graphics on a graphics card, "on" at every quality.
     bool setAntialias(std::string_view setting, std::string& error);
+    /// Samples a pixel the last frame's scene was drawn with (0 for one).
+    int drawnSamples() const { return drawnSamples_; }
 
 private:
     /// One drawn shape's placement, normal matrix, colour and surface, as the vertex shaders read them.
@@ -78,15 +81,19 @@ private:
         /// The lit program the shapes are drawn with, as `litVariant` gives it.
         int program;
         Layer layer;
+        /// Blended over what lies behind: see-through, or a floor that lets its reflection show. Software
+        /// OpenGL reads back every pixel it blends, so opaque shapes are drawn without.
+        bool blend = false;
     };
     struct LampUniforms {
         GLint position = -1, radiance = -1, direction = -1;
     };
 
-    /// The lit programs' variants, by bits: lamps reach the shape, its finish shines.
-    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kLitVariants = 4;
+    /// The lit programs' variants, by bits: lamps reach the shape, its finish shines, its light is worked out
+    /// at its corners (matte shapes on a software rasteriser; never with a shine).
+    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kVertexLitVariant = 4, kLitVariants = 8;
     /// The lit program an item needs, given the lamps that reach it.
-    static int litVariant(const DrawItem& item, std::uint32_t lamps);
+    int litVariant(const DrawItem& item, std::uint32_t lamps) const;
     /// An item's layer and mesh: the order its batch draws in.
     std::pair<Layer, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
@@ -98,9 +105,10 @@ private:
     /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
     std::uint32_t lampsReaching(Vec3 centre, float radius) const;
     /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program,
-    /// the batches of `layer` alone, planes left out when `solidsOnly`.
+    /// the batches of `layer` alone. `reflection`: the mirrored pass, which leaves out the planes and, on a
+    /// software rasteriser, lights every shape at its corners, shine and all left to the floor's own.
     void drawBatches(const std::vector<Batch>& batches, bool casters, Layer layer = Layer::Solid,
-                     bool solidsOnly = false);
+                     bool reflection = false);
     /// The ghost car: its nearest faces found first, then only they are blended over the scene, so that it
     /// reads as one even, see-through shell rather than a stack of its parts.
     void drawGhost();
@@ -109,14 +117,18 @@ private:
     /// Draws the solid shapes mirrored in the first reflective floor in view, if any, under that floor.
     void drawReflection(const FrameScene& scene);
 
-    /// The lit programs, by `litVariant`.
+    /// The lit programs, by `litVariant`; 0 for the variants no shape is drawn with.
     std::array<GLuint, kLitVariants> lit_{};
+    /// Matte shapes take the program that lights them at their corners: the driver rasterises in software.
+    bool vertexLit_ = false;
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint patterns_ = 0;
     FrameTarget target_;
-    /// Samples a pixel of the scene's edges at medium graphics; low graphics take one.
+    /// Samples a pixel of the scene's edges at medium graphics; low graphics take one unless asked for them.
     int samples_ = 0;
+    bool samplesAtLow_ = false;
+    int drawnSamples_ = 0;
     SkyPass sky_;
     HaloPass halos_;
     GLuint instanceVbo_ = 0;

@@ -20,6 +20,7 @@ void FrameScene::clear() {
     car = nullptr;
     carItems = {0, 0};
     walker = false;
+    mediumGraphics = true;
     shadows = true;
 }
 
@@ -128,7 +129,7 @@ void gatherScene(const World& world, FrameScene& out, PoseHistory* poses, float 
     Walk walk{out, poses, fraction};
     for (const auto& root : world.roots())
         walk.object(*root, {});
-    out.shadows = walk.mediumLive || !walk.lowLive;
+    out.mediumGraphics = out.shadows = walk.mediumLive || !walk.lowLive;
     const SceneObject* car = out.car ? &out.car->object() : nullptr;
     auto freeCam = [](const SceneObject& o) { return o.name() == "FreeCam"; };
     auto inCar = [car](const SceneObject& o) { return &o == car; };

@@ -72,8 +72,9 @@ struct FrameScene {
     Pose carPose;
     /// The items the driven car's object and all it carries drew, as a range of `items`.
     std::pair<std::size_t, std::size_t> carItems{0, 0};
-    /// Medium graphics draw shadows; a live "LowGraphic" dressing without a live "MediumGraphic" turns them
-    /// off.
+    /// Medium graphics: a live "LowGraphic" dressing without a live "MediumGraphic" makes them low.
+    bool mediumGraphics = true;
+    /// Medium graphics draw shadows, unless the player turned them off.
     bool shadows = true;
 
     void clear();

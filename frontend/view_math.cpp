@@ -75,6 +75,14 @@ Mat4 lookAt(Vec3 eye, Vec3 target) {
     return viewOfAxes(x, cross(z, x), z, eye);
 }
 
+Mat4 offCentre(const Mat4& projection, Vec2 centre) {
+    // Clip space moved by w times the shift, so that after the divide the picture moves by it.
+    Mat4 shift;
+    shift.at(0, 3) = centre.x * 2 - 1;
+    shift.at(1, 3) = 1 - centre.y * 2;
+    return shift * projection;
+}
+
 Mat4 perspective(float fovDegrees, float aspect, float n, float f) {
     float t = 1.0f / std::tan(fovDegrees * kDegToRad * 0.5f);
     Mat4 r;

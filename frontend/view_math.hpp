@@ -28,6 +28,9 @@ Mat4 viewFrom(Vec3 position, Quat rotation);
 Mat4 lookAt(Vec3 eye, Vec3 target);
 /// Perspective with a vertical field of view in degrees; depth -1 at `nearZ`, 1 at `farZ`.
 Mat4 perspective(float fovDegrees, float aspect, float nearZ, float farZ);
+/// `projection` with the middle of its picture moved to `centre`, in fractions of the window from its left
+/// and top: a view aimed at a part of the window off its middle.
+Mat4 offCentre(const Mat4& projection, Vec2 centre);
 /// A box of view space mapped to clip space.
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ);
 /// A heading and pitch in degrees as a rotation (for cameras steered by hand).

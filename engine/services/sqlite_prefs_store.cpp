@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace tarmac {
@@ -27,8 +29,11 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kNotSaved = "progress of this launch will not be saved";
-/// A second copy of the game may hold the write lock for a moment; waiting longer would stall a frame.
+/// A second copy of the game, or the store's checkpointer starting the WAL over, may hold the write lock for
+/// a moment; waiting longer would stall a frame.
 constexpr int kBusyTimeoutMs = 50;
+/// The wait for a held lock goes in steps this short: SQLite's own handler sleeps a whole millisecond first.
+constexpr auto kBusyStep = std::chrono::microseconds(50);
 constexpr std::size_t kMaxKeyShown = 40;
 
 struct DbCloser {
@@ -98,16 +103,43 @@ bool sameName(const unsigned char* text, const char* expected) {
     return text != nullptr && strcasecmp(reinterpret_cast<const char*>(text), expected) == 0;
 }
 
+/// Waits for a lock held by another connection in short steps, for about `kBusyTimeoutMs` at most.
+int waitBriefly(void*, int tries) {
+    if (tries * kBusyStep.count() >= kBusyTimeoutMs * 1000) return 0;
+    std::this_thread::sleep_for(kBusyStep);
+    return 1;
+}
+
 /// The store file may come from anywhere, so it gets SQLite's settings for untrusted databases; a valid store
 /// needs no triggers or views.
 void configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_handler(db, &waitBriefly, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+}
+
+/// Writes the first frame of a WAL that is all in the main file, which starts it over there: the sync of the
+/// WAL's new header, which the first write after a start-over makes, then falls here and not on a frame's
+/// write. The frame is page 1 as it is, its user_version written back unchanged. Gives up at once while
+/// another connection writes; that write starts the WAL over itself.
+void startWalOver(sqlite3* db) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool ok = false;
+    {
+        Statement read;
+        if (!prepare(db, "PRAGMA user_version", read) && sqlite3_step(read.get()) == SQLITE_ROW) {
+            const std::string write =
+                "PRAGMA user_version = " + std::to_string(sqlite3_column_int(read.get(), 0));
+            read.reset();
+            ok = sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+    }
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::optional<Problem> checkIntegrity(sqlite3* db) {
@@ -252,9 +284,6 @@ std::optional<Problem> openStore(const std::string& path, Opened& opened) {
     sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (auto problem = run(db, "PRAGMA synchronous = NORMAL")) return problem;
     if (auto problem = run(db, "PRAGMA wal_autocheckpoint = 0")) return problem;
-    const std::string walLimit =
-        "PRAGMA journal_size_limit = " + std::to_string(SqlitePrefsStore::kWalLimitBytes);
-    if (auto problem = run(db, walLimit.c_str())) return problem;
     if (!hasPrefs) {
         if (auto problem = run(db, kCreateTable)) return problem;
     }
@@ -457,6 +486,7 @@ void SqlitePrefsStore::checkpoint() {
     waitForCheckpoint();
     reportBackgroundFailure();
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) startWalOver(db_);
     // Another copy of the game reading the file keeps the WAL for now; the next load tries again.
     const bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
     if (failed && !checkpointFailing_) {
@@ -520,14 +550,18 @@ void SqlitePrefsStore::runCheckpointer() {
                 // A connection opens the WAL at its first read, and until then has nothing to checkpoint.
                 if (rc == SQLITE_OK) {
                     configure(db.get());
-                    sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+                    // Its one write, which starts the WAL over, never waits for the game's.
+                    sqlite3_busy_handler(db.get(), nullptr, nullptr);
+                    sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL; SELECT 1 FROM sqlite_schema LIMIT 1",
+                                 nullptr, nullptr, nullptr);
                 }
             }
-            // Writes made during a pass are copied by the next one: the WAL starts over only once every
-            // frame is in the main file. A pass that copies nothing new (another program reads old frames)
-            // ends the round.
+            // The WAL can start over only once every frame of it is in the main file, and writes made during
+            // a pass are copied only by the next one. So the round ends with a pass that finds nothing new to
+            // copy: either all is copied, and this thread starts the WAL over, or another program reads old
+            // frames and the WAL must wait for it.
             int frames = 0, copied = 0, copiedBefore = -1;
-            while (copiedBefore < 0 || copied < frames) {
+            for (;;) {
                 const int rc =
                     sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
                 if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
@@ -538,6 +572,7 @@ void SqlitePrefsStore::runCheckpointer() {
                 if (rc != SQLITE_OK || copied == copiedBefore) break;
                 copiedBefore = copied;
             }
+            if (db && frames > 0 && copied == frames) startWalOver(db.get());
         }
         {
             std::lock_guard lock(checkpointMutex_);

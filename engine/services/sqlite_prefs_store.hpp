@@ -27,13 +27,17 @@ namespace tarmac {
 /// which survives a crash of the game (not a power cut before the next checkpoint).
 ///
 /// SQLite's automatic checkpoint is off, so no write ever pays for one. A write that leaves the WAL past
-/// `kCheckpointFrames` asks a thread of the store's own to checkpoint it, and the engine calls `checkpoint()`
-/// at each scene load, which also truncates the WAL. A write that fails is reported once per run of failures,
-/// the value stays in memory, and every key still unsaved is written again with the next write.
+/// `kCheckpointFrames` asks a thread of the store's own to checkpoint it; once all of it is in the main file
+/// that thread also starts the WAL over, so that the sync this needs is not made by a write. The engine calls
+/// `checkpoint()` at each scene load, which also truncates the WAL. A write that fails is reported once per
+/// run of failures, the value stays in memory, and every key still unsaved is written again with the next
+/// write.
 class SqlitePrefsStore final : public PrefsStore {
 public:
-    /// WAL frames (a 4 KB page each) past which a write asks for a checkpoint in the background; the WAL
-    /// file is cut back to this size when it starts over.
+    /// WAL frames (a 4 KB page each) past which a write asks for a checkpoint in the background. The WAL file
+    /// keeps the size it reached until a scene load truncates it: about `kWalLimitBytes`, more when writes
+    /// come while a checkpoint copies. Writes that follow one another with no pause at all keep it from
+    /// starting over, since it can only once a checkpoint has caught up with them.
     static constexpr int kCheckpointFrames = 512;
     static constexpr std::int64_t kWalLimitBytes = std::int64_t{kCheckpointFrames} * 4096;
 

@@ -33,9 +33,10 @@ float lampShareOf(float glow) {
 
 Lighting lightingOf(const FrameScene& scene) {
     if (scene.look) return lightingOf(*scene.look, scene.lookSunDirection, lampShareOf(scene.look->glow));
-    // A look's defaults are the plain daylight; the scene's first sun light, if any, stands in for its sun,
-    // and its lamps shine in full as they always have.
-    Lighting out = lightingOf(Look{}, {0.35f, -1.0f, 0.45f}, 1);
+    // A look's defaults are the plain daylight, lamps and all: by day they light nothing. The scene's first
+    // sun light, if any, stands in for the look's sun.
+    const Look day;
+    Lighting out = lightingOf(day, {0.35f, -1.0f, 0.45f}, lampShareOf(day.glow));
     for (const LightItem& l : scene.lights)
         if (l.type == Light::Type::Sun) {
             out.sunDirection = normalized(l.direction);

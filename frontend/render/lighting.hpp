@@ -1,6 +1,7 @@
 #pragma once
 /// The light a frame is drawn in, read from the scene's look: the sun, the ambient fill, the sky's colours
-/// and the fog. A scene without a look keeps the renderer's plain daylight, lit by its own first sun light.
+/// and the fog. A scene without a look is drawn in the plain daylight, lit by its own first sun light, its
+/// lamps dark as by day.
 #include <vector>
 
 #include "frontend/scene_view.hpp"

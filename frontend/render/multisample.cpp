@@ -11,6 +11,12 @@ bool softwareRasteriser(std::string_view driver) {
     return false;
 }
 
+std::string_view antialiasSetting(std::string_view launch, int playerChoice) {
+    if (!launch.empty()) return launch;
+    if (playerChoice < 0 || playerChoice >= static_cast<int>(kAntialiasWords.size())) return "auto";
+    return kAntialiasWords[static_cast<std::size_t>(playerChoice)];
+}
+
 int edgeSamples(std::string_view setting, std::string_view driver, std::string& error) {
     if (setting == "on") return kEdgeSamples;
     if (setting == "off") return 0;

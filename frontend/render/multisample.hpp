@@ -3,6 +3,7 @@
 /// `render.antialias` setting, the anisotropy of the ground's prints and the shadow map's taps. Four samples
 /// and 4x anisotropy cost a graphics card next to nothing, but a software rasteriser pays for each sample and
 /// each anisotropic tap on every pixel: either alone takes more than a whole frame's budget at 720p there.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ namespace tarmac::frontend {
 constexpr int kEdgeSamples = 4;
 /// The most anisotropy the prints ask for where the driver offers it.
 constexpr float kPrintAnisotropy = 4;
+
+/// The player's anti-aliasing choices (Off, On, Auto) in the words `edgeSamples` takes.
+inline constexpr std::array<std::string_view, 3> kAntialiasWords{"off", "on", "auto"};
+/// What the scene's edges are drawn with: the launch's `render.antialias` where one was given (a script's,
+/// the command line's), else the player's choice, an index into `kAntialiasWords`.
+std::string_view antialiasSetting(std::string_view launch, int playerChoice);
 
 /// Whether `driver` (the GL_RENDERER string) rasterises on the processor.
 bool softwareRasteriser(std::string_view driver);

@@ -24,6 +24,27 @@ namespace tarmac::frontend::shaders {
     "    return mix(uHorizon, uZenith, sqrt(d.y));\n"                             \
     "}\n"
 
+// A lamp's light on a point of the world facing `n`, for the lamps' uniforms of the lit programs.
+#define TARMAC_LAMP                                                                                          \
+    "#if LAMPS\n"                                                                                            \
+    "uniform vec4 uLampPosition[8];    // xyz, 1 / range\n"                                                  \
+    "uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)\n"                    \
+    "uniform vec3 uLampDirection[8];\n"                                                                      \
+    "vec3 lamp(int i, vec3 n, vec3 world) {\n"                                                               \
+    "    vec3 toLight = uLampPosition[i].xyz - world;\n"                                                     \
+    "    float square = max(dot(toLight, toLight), 1e-8);\n"                                                 \
+    "    // Past its range a lamp gives nothing: most of a wide road lies beyond most of its lamps.\n"       \
+    "    float reach = uLampPosition[i].w;\n"                                                                \
+    "    if (square * reach * reach >= 1.0) return vec3(0.0);\n"                                             \
+    "    float inverse = inversesqrt(square);\n"                                                             \
+    "    vec3 l = toLight * inverse;\n"                                                                      \
+    "    float fall = clamp(1.0 - square * inverse * reach, 0.0, 1.0);\n"                                    \
+    "    float cosine = uLampRadiance[i].w;\n"                                                               \
+    "    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;\n" \
+    "    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);\n"                        \
+    "}\n"                                                                                                    \
+    "#endif\n"
+
 /// `uMirror` reflects the scene in a showroom floor; the identity otherwise.
 inline constexpr const char* kLitVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
@@ -56,7 +77,7 @@ void main() {
 /// shades both sides of a branch, so what a shape does not need is left out of its program rather than
 /// branched round. `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none,
 /// then the layers of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
-inline constexpr const char* kLitFragment = TARMAC_SKY R"(
+inline constexpr const char* kLitFragment = TARMAC_SKY TARMAC_LAMP R"(
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
@@ -77,9 +98,6 @@ uniform float uPatternScale[6];
 #if LAMPS
 // The lamps that reach this shape, one bit each by index.
 flat in uint vLamps;
-uniform vec4 uLampPosition[8];    // xyz, 1 / range
-uniform vec4 uLampRadiance[8];    // rgb, spot cone cosine (-2 for a point light)
-uniform vec3 uLampDirection[8];
 #endif
 out vec4 fragColor;
 // Per finish: the sun's highlight strength and sharpness, and how much of the sky it mirrors head-on.
@@ -100,21 +118,6 @@ float sunShadow(vec3 n) {
                    texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), z)));
 #endif
 }
-#if LAMPS
-vec3 lamp(int i, vec3 n) {
-    vec3 toLight = uLampPosition[i].xyz - vWorld;
-    float square = max(dot(toLight, toLight), 1e-8);
-    // Past its range a lamp gives nothing: most of a wide road lies beyond most of its lamps.
-    float reach = uLampPosition[i].w;
-    if (square * reach * reach >= 1.0) return vec3(0.0);
-    float inverse = inversesqrt(square);
-    vec3 l = toLight * inverse;
-    float fall = clamp(1.0 - square * inverse * uLampPosition[i].w, 0.0, 1.0);
-    float cosine = uLampRadiance[i].w;
-    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;
-    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);
-}
-#endif
 void main() {
     vec3 toEye = uEye - vWorld;
     float distance = length(toEye);
@@ -140,7 +143,7 @@ void main() {
 #if LAMPS
     // A fixed count unrolls, so each lamp's uniforms are read at a constant index rather than gathered.
     for (int i = 0; i < 8; ++i)
-        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n);
+        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n, vWorld);
 #endif
     vec3 colour = base.rgb * light;
     vec3 mirror = uHorizon;
@@ -183,6 +186,109 @@ void main() {
     colour /= max(1.0, max(colour.r, max(colour.g, colour.b)));
     // A showroom floor lets the mirrored scene under it show through by its reflection.
     fragColor = vec4(colour, base.a * (1.0 - vSurface.w));
+}
+)";
+
+/// The matte shapes' cheap program for software OpenGL, where most of the screen is ground and walls: their
+/// faces are flat, so the sun's and the sky's light, the print's coordinates and the shadow map's point are
+/// worked out at the corners and only interpolated, and a pixel pays for its print, one shadow compare, its
+/// lamps and the fog alone. It gives the same colours as the full program's matte finish.
+inline constexpr const char* kVertexLitVertex = TARMAC_INSTANCE_INPUTS R"(
+uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+uniform mat4 uMirror;
+uniform vec3 uEye;
+uniform vec3 uSunDirection;
+uniform float uPatternScale[6];
+// The ambient fill's share and the sun's (before its shadow), the print's coordinates, the shadow map's point.
+out vec2 vLight;
+out vec2 vUv;
+out vec3 vShadowPoint;
+out vec3 vToEye;
+flat out vec4 vColor;
+flat out vec4 vSurface;
+#if LAMPS
+out vec3 vNormal;
+flat out uint vLamps;
+#endif
+void main() {
+    vec4 world = uMirror * iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uMirror) * (iNormal * aNormal));
+    vToEye = uEye - world.xyz;
+    // A plane seen from below shows its lower side.
+    if (dot(n, vToEye) < 0.0) n = -n;
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    vLight = vec2(0.75 + 0.25 * n.y, facing);
+    vec3 a = abs(n);
+    int pattern = int(iSurface.y + 0.5);
+    vUv = (a.y > max(a.x, a.z) ? world.xz : (a.x > a.z ? world.zy : world.xy)) * uPatternScale[pattern];
+    // The sun's view is orthographic, so its point is linear over a face; pushed back against acne.
+    vShadowPoint = (uSunViewProjection * world).xyz * 0.5 + 0.5;
+    vShadowPoint.z -= 0.0015 + 0.003 * (1.0 - facing);
+    vColor = iColor;
+    // Roofs have no windows.
+    vSurface = vec4(iSurface.w, iSurface.y, iSurface.z, a.y > 0.7 ? 0.0 : 1.0);
+#if LAMPS
+    vNormal = n;
+    vLamps = iLamps;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+/// `vSurface` here: the share of mirror, the print, the light of its own, whether the print's windows show.
+inline constexpr const char* kVertexLitFragment = TARMAC_LAMP R"(
+in vec2 vLight;
+in vec2 vUv;
+in vec3 vShadowPoint;
+in vec3 vToEye;
+flat in vec4 vColor;
+flat in vec4 vSurface;
+#if LAMPS
+in vec3 vNormal;
+flat in uint vLamps;
+#endif
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform vec3 uSunRadiance;
+uniform vec3 uAmbient;
+uniform float uFogDensity;
+uniform float uLitWindows;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2DArray uPatterns;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    int pattern = int(vSurface.y + 0.5);
+    float window = 0.0;
+    if (pattern > 0) {
+        vec4 print = texture(uPatterns, vec3(vUv, float(pattern - 1)));
+        base.rgb *= print.rgb * 2.0;
+        window = print.a * vSurface.w;
+    }
+    vec3 p = vShadowPoint;
+    bool outside = uShadows == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0;
+    float shadow = outside ? 1.0 : texture(uShadowMap, p);
+    vec3 light = uAmbient * vLight.x + uSunRadiance * (vLight.y * shadow);
+#if LAMPS
+    vec3 n = normalize(vNormal), world = uEye - vToEye;
+    for (int i = 0; i < 8; ++i)
+        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n, world);
+#endif
+    vec3 colour = base.rgb * light;
+    if (window > 0.0) {
+        vec2 cell = floor(vUv * 2.0);
+        float lit = step(fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453), uLitWindows);
+        vec3 pane = vec3(0.05, 0.07, 0.09) * light + uHorizon * 0.3 + lit * vec3(1.0, 0.78, 0.45);
+        colour = mix(colour, pane, window);
+    }
+    colour += vColor.rgb * vSurface.z;
+    // Fog by the square of the distance, as the full program has it.
+    float depth2 = dot(vToEye, vToEye) * uFogDensity * uFogDensity;
+    colour = mix(colour, uHorizon, 1.0 - exp(-depth2));
+    colour /= max(1.0, max(colour.r, max(colour.g, colour.b)));
+    fragColor = vec4(colour, base.a * (1.0 - vSurface.x));
 }
 )";
 
@@ -256,5 +362,6 @@ void main() {
 
 #undef TARMAC_INSTANCE_INPUTS
 #undef TARMAC_SKY
+#undef TARMAC_LAMP
 
 }  // namespace tarmac::frontend::shaders

@@ -83,10 +83,11 @@ OverlayScreen SettingsScreen::screen(Vec2 size, const PlayerSettings& settings) 
             out.buttons.push_back({kStepOn + static_cast<int>(i), {right - arrow, y, arrow, row}, ">"});
         }
         if (page_ == Page::Graphics)
-            out.texts.push_back({{p.x + 60 * s, p.y + p.h - 150 * s, p.w - 120 * s, 36 * s},
-                                 "Quality applies from the next drive; anti-aliasing from the next launch.",
-                                 20,
-                                 true});
+            out.texts.push_back(
+                {{p.x + 60 * s, p.y + p.h - 150 * s, p.w - 120 * s, 36 * s},
+                 "Quality applies from the next drive. Auto anti-aliasing smooths edges on a graphics card.",
+                 20,
+                 true});
     }
     out.buttons.push_back({kBack, {p.x + p.w / 2 - 120 * s, p.y + p.h - 76 * s, 240 * s, 60 * s}, "Back"});
     return out;

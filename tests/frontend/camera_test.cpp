@@ -9,6 +9,7 @@
 #include "frontend/camera/orbit_camera.hpp"
 #include "frontend/camera/spring.hpp"
 #include "frontend/input/orbit_drag.hpp"
+#include "frontend/ui/layout.hpp"
 #include "frontend/ui/showroom_frame.hpp"
 #include "frontend/view_math.hpp"
 
@@ -155,34 +156,97 @@ TEST(OrbitCamera, DragsTurnAndTipItZoomKeepsItsBoundsAndLeftAloneItTurnsByItself
 }
 
 // The garage keeps the middle of the window clear of its panels; the car on show, turned any way, must stay
-// inside that middle at every window shape, until the player zooms in to look closer.
+// inside that middle at every window shape, or inside the wider room beside the panels shown (framed off
+// the window's middle), until the player zooms in to look closer.
 TEST(OrbitCamera, KeepsTheCarInsideTheWindowsClearMiddleAtEveryShape) {
     const Vec2 windows[] = {{800, 600}, {1024, 768}, {960, 720}, {1280, 720}, {2340, 1080}, {2560, 1080}};
     // A long saloon's box, 4.6 m by 1.9 m by 1.5 m, standing on the floor.
     const Vec3 half{0.95f, 0.75f, 2.3f}, middle{0, 0.75f, 0};
     for (Vec2 window : windows) {
-        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
-        ScreenRect clear = showroomCarRect(window);
-        ASSERT_GT(clear.w, 0);
-        OrbitCamera orbit;
-        for (float heading = 0; heading < 360; heading += 30) {
-            orbit.drag(30 / OrbitParams{}.dragRate, 0);
-            orbit.keepWithin({clear.w / window.x, clear.h / window.y}, window.x / window.y);
-            CameraPose pose = orbit.update(kFrame);
-            Mat4 toScreen = perspective(pose.fieldOfView, window.x / window.y, 0.1f, 100) *
-                            viewFrom(pose.position, pose.rotation);
-            for (int corner = 0; corner < 8; ++corner) {
-                Vec3 c{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                       corner & 4 ? half.z : -half.z};
-                Vec3 ndc = toScreen.project(middle + c);
-                Vec2 at{(ndc.x + 1) / 2 * window.x, (1 - ndc.y) / 2 * window.y};
-                EXPECT_TRUE(clear.contains(at)) << "corner " << corner << " at " << at.x << ", " << at.y
-                                                << " heading " << orbit.heading();
+        // A panel right beside the car's rect and nothing on the left: the room is off the middle.
+        const ScreenRect car = showroomCarRect(window);
+        const ScreenRect panel{car.x + car.w, window.y / 2 - 50, window.x - car.x - car.w, 100};
+        const ScreenRect areas[] = {car, showroomCarArea(window, {&panel, 1})};
+        for (const ScreenRect& clear : areas) {
+            SCOPED_TRACE(testing::Message()
+                         << window.x << "x" << window.y << " in " << clear.x << "+" << clear.w);
+            ASSERT_GT(clear.w, 0);
+            OrbitCamera orbit;
+            for (float heading = 0; heading < 360; heading += 30) {
+                orbit.drag(30 / OrbitParams{}.dragRate, 0);
+                orbit.keepWithin({clear.w / window.x, clear.h / window.y}, window.x / window.y);
+                CameraPose pose = orbit.update(kFrame);
+                Mat4 toScreen = offCentre(perspective(pose.fieldOfView, window.x / window.y, 0.1f, 100),
+                                          {clear.center().x / window.x, clear.center().y / window.y}) *
+                                viewFrom(pose.position, pose.rotation);
+                for (int corner = 0; corner < 8; ++corner) {
+                    Vec3 c{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                           corner & 4 ? half.z : -half.z};
+                    Vec3 ndc = toScreen.project(middle + c);
+                    Vec2 at{(ndc.x + 1) / 2 * window.x, (1 - ndc.y) / 2 * window.y};
+                    EXPECT_TRUE(clear.contains(at)) << "corner " << corner << " at " << at.x << ", " << at.y
+                                                    << " heading " << orbit.heading();
+                }
             }
+            orbit.zoom(0.01f);
+            EXPECT_FLOAT_EQ(length(orbit.update(kFrame).position - OrbitParams{}.centre),
+                            OrbitParams{}.nearest)
+                << "the player may still look closer";
         }
-        orbit.zoom(0.01f);
-        EXPECT_FLOAT_EQ(length(orbit.update(kFrame).position - OrbitParams{}.centre), OrbitParams{}.nearest)
-            << "the player may still look closer";
+    }
+}
+
+TEST(ShowroomFraming, GlidesToTheRoomPanelsLeaveAndTakesANewWindowsRoomAtOnce) {
+    const Vec2 window{1024, 768};
+    const ScreenRect car = showroomCarRect(window);
+    const ScreenRect panel{car.x + car.w, car.y, window.x - car.x - car.w, 100};
+    const ScreenRect open = showroomCarArea(window, {}), beside = showroomCarArea(window, {&panel, 1});
+    ShowroomFraming framing;
+    EXPECT_EQ(framing.update(window, {}, false, kFrame).x, open.x) << "the view starts framed";
+    // A panel opens: a quarter second later the framing has come nine tenths of the way.
+    ScreenRect area;
+    for (int frame = 0; frame < 15; ++frame)
+        area = framing.update(window, {&panel, 1}, true, kFrame);
+    EXPECT_NEAR(area.x, beside.x + (open.x - beside.x) / 10, 1.0f);
+    EXPECT_NEAR(area.w, beside.w + (open.w - beside.w) / 10, 1.0f);
+    const Vec2 wide{2340, 1080};
+    EXPECT_EQ(framing.update(wide, {}, true, kFrame).x, showroomCarArea(wide, {}).x) << "a new size at once";
+}
+
+TEST(ShowroomCarArea, WidensIntoTheRoomBesideThePanelsUpToWhatTheCarNeeds) {
+    const Vec2 window{1024, 768};
+    const ScreenRect car = showroomCarRect(window);
+    const float s = uiScale(window), gap = kShowroomGap * s, widest = kShowroomCarSize.x * s;
+    auto beside = [&](float x, float w) { return ScreenRect{x, car.y + 20, w, 60}; };
+    struct Case {
+        const char* what;
+        std::vector<ScreenRect> parts;
+        float left, width;
+    };
+    const ScreenRect safe = safeArea(window);
+    const Case cases[] = {
+        {"panels at both sides", {beside(0, 300), beside(800, 224)}, 300 + gap, 500 - 2 * gap},
+        {"a wide room is kept to the car's widest, in the middle", {}, (window.x - widest) / 2, widest},
+        {"one side's panel pushes the room aside",
+         {beside(0, 20), beside(640, 384)},
+         640 - gap - widest,
+         widest},
+        {"a label over the band's top or below it takes none",
+         {{0, car.y - 60, 500, 60}, {0, car.y + car.h, 500, 40}},
+         (window.x - widest) / 2,
+         widest},
+        {"a menu over the car leaves the car's own rect",
+         {beside(0, 300), {400, car.y, 200, 80}},
+         car.x,
+         car.w},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenRect area = showroomCarArea(window, c.parts);
+        EXPECT_NEAR(area.x, std::max(c.left, safe.x), 0.01f);
+        EXPECT_NEAR(area.w, c.width, 0.01f);
+        EXPECT_EQ(area.y, car.y);
+        EXPECT_EQ(area.h, car.h);
     }
 }
 

@@ -88,18 +88,22 @@ TEST(ChooseLamps, TheNearestLitLampsByNightAndNoneByDay) {
         lamp(Light::Type::Point, 30, {1, 1, 1}, 10),      lamp(Light::Type::Sun, 0, {1, 1, 1}, 10),
         lamp(Light::Type::Spot, 10, {1, 0.9f, 0.8f}, 20), lamp(Light::Type::Point, 1, {0, 0, 0}, 10),
         lamp(Light::Type::Point, 2, {1, 1, 1}, 0),        lamp(Light::Type::Point, 20, {1, 1, 1}, 10)};
-    // A scene without a look lights its lamps in full.
-    Lighting full = lightingOf(FrameScene{});
+    // A night look lights its lamps in full.
+    Lighting night = lightingOf(FrameScene{});
+    night.lampShare = lampShareOf(1);
     std::vector<const LightItem*> chosen;
-    chooseLamps(lights, full, {0, 0, 0}, 2, chosen);
+    chooseLamps(lights, night, {0, 0, 0}, 2, chosen);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0], &lights[2]);
     EXPECT_EQ(chosen[1], &lights[5]);
 
-    Lighting day = full;
+    // By day, and in a scene without a look, none of them is lit.
+    Lighting day = night;
     day.lampShare = lampShareOf(Look{}.glow);
-    chooseLamps(lights, day, {0, 0, 0}, 8, chosen);
-    EXPECT_TRUE(chosen.empty());
+    for (const Lighting& unlit : {day, lightingOf(FrameScene{})}) {
+        chooseLamps(lights, unlit, {0, 0, 0}, 8, chosen);
+        EXPECT_TRUE(chosen.empty());
+    }
 }
 
 TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
@@ -126,6 +130,19 @@ TEST(EdgeSamples, HardwareGetsThemSoftwareOnlyWhenAskedAndABadSettingIsNamed) {
             EXPECT_NE(error.find("render.antialias"), std::string::npos) << error;
         }
     }
+}
+
+TEST(EdgeSamples, TheLaunchsSettingWinsAndElseThePlayersChoiceReadsInTheSameWords) {
+    struct Case {
+        const char* launch;
+        int choice;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"", 0, "off"}, {"", 1, "on"}, {"", 2, "auto"}, {"off", 1, "off"}, {"on", 2, "on"}, {"4x", 0, "4x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(antialiasSetting(c.launch, c.choice), c.setting) << c.launch << " / " << c.choice;
 }
 
 TEST(SoftwareFiltering, HardwareFiltersAnisotropicallyWithFourShadowTapsSoftwareTrilinearlyWithOne) {

@@ -115,6 +115,30 @@ float difference(const Picture& a, const Picture& b, const frontend::ScreenRect&
     return n ? static_cast<float>(sum / static_cast<double>(n)) : 0;
 }
 
+int blendedEdgePixels(const Picture& p, const frontend::ScreenRect& region) {
+    auto luma = [&](int x, int y) {
+        Color c = p.at(x, y);
+        return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    };
+    // A quarter of the way from either side at least: not one side's colour shaded a little.
+    auto between = [](float a, float middle, float b) {
+        float step = std::fabs(b - a);
+        return step > 0.2f && std::min(std::fabs(middle - a), std::fabs(middle - b)) > step / 4;
+    };
+    int x0 = std::max(1, static_cast<int>(region.x)), y0 = std::max(1, static_cast<int>(region.y));
+    int x1 = std::min(p.width - 1, static_cast<int>(region.x + region.w)),
+        y1 = std::min(p.height - 1, static_cast<int>(region.y + region.h));
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float middle = luma(x, y);
+            if (between(luma(x - 1, y), middle, luma(x + 1, y)) ||
+                between(luma(x, y - 1), middle, luma(x, y + 1)))
+                ++n;
+        }
+    return n;
+}
+
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect) {
     return frontend::place(rect, {static_cast<float>(p.width), static_cast<float>(p.height)});
 }

@@ -37,6 +37,10 @@ float brightness(const Picture& p, const frontend::ScreenRect& region);
 /// Mean difference 0..1 of two pictures' pixels over a region (1 for pictures of different sizes).
 float difference(const Picture& a, const Picture& b, const frontend::ScreenRect& region);
 
+/// Pixels of a region that sit part way across a sharp step of brightness (across or down), as a smoothed
+/// edge has them and a jagged one (which jumps from one side's colour to the other's) does not.
+int blendedEdgePixels(const Picture& p, const frontend::ScreenRect& region);
+
 /// A region given as a scene file gives it (anchor, offset and size at 720p), on this picture.
 frontend::ScreenRect uiRegion(const Picture& p, const UiRect& rect);
 /// Where the window draws an interface part of that rect that sits in no group: in the safe area.

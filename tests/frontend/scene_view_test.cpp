@@ -54,15 +54,20 @@ TEST_F(SceneViewTest, SharedMaterialsShowEveryChangeAndPrivateCopiesOnlyTheirOwn
     EXPECT_EQ(f.items[1].color, (Color{0, 1, 0, 1}));
 }
 
-TEST_F(SceneViewTest, TheGraphicsDressingDecidesShadows) {
+TEST_F(SceneViewTest, TheGraphicsDressingDecidesTheQualityAndShadows) {
     SceneObject& medium = scene.add("MediumGraphic", {}, {}, nullptr, false);
     SceneObject& low = scene.add("LowGraphic", {}, {}, nullptr, false);
-    EXPECT_TRUE(read().shadows) << "a scene without dressings draws at medium";
+    auto expectMedium = [&](bool on, const char* what) {
+        FrameScene f = read();
+        EXPECT_EQ(f.mediumGraphics, on) << what;
+        EXPECT_EQ(f.shadows, on) << what;
+    };
+    expectMedium(true, "a scene without dressings draws at medium");
     low.setActive(true);
-    EXPECT_FALSE(read().shadows);
+    expectMedium(false, "low alone");
     medium.setActive(true);
     low.setActive(false);
-    EXPECT_TRUE(read().shadows);
+    expectMedium(true, "medium alone");
 }
 
 TEST_F(SceneViewTest, LightsCarryTheirIntensityAndDirection) {

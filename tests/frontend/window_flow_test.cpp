@@ -14,6 +14,8 @@
 #include "engine/services/local_ad_kit.hpp"
 #include "engine/services/settings/setting_list.hpp"
 #include "frontend/game_window.hpp"
+#include "frontend/render/multisample.hpp"
+#include "frontend/ui/showroom_frame.hpp"
 #include "game/registry/game_registry.hpp"
 #include "host/scene_parts.hpp"
 #include "picture_facts.hpp"
@@ -93,6 +95,16 @@ protected:
             if (b.caption == caption) return click(b.rect.center());
         FAIL() << "no button " << caption;
     }
+    /// Clicks the button captioned `caption` on the row of the settings screen labelled `label`.
+    void clickOnRow(std::string_view label, std::string_view caption) {
+        auto shown = window->screens().overlay(engine(), screenSize());
+        ASSERT_TRUE(shown) << "no screen shown to find " << label << " on";
+        for (const OverlayText& t : shown->texts)
+            if (t.text == label)
+                for (const OverlayButton& b : shown->buttons)
+                    if (b.caption == caption && b.rect.y == t.rect.y) return click(b.rect.center());
+        FAIL() << "no button " << caption << " beside " << label;
+    }
     std::string overlayText(std::size_t i) {
         auto shown = window->screens().overlay(engine(), screenSize());
         return shown && i < shown->texts.size() ? shown->texts[i].text : "";
@@ -105,6 +117,18 @@ protected:
         if (!p) throw std::runtime_error("no part at " + std::string(path));
         return *p;
     }
+    /// Saves the next frame to `path` and reads it back; empty (a failure) when it could not be read.
+    std::optional<Picture> picture(const std::filesystem::path& path) {
+        ScreenshotRequest shot;
+        shot.path = path;
+        shot.frame = window->framesDrawn() + 1;
+        window->requestScreenshot(shot);
+        frames(1);
+        std::string error;
+        auto p = Picture::load(shot.path, error);
+        EXPECT_TRUE(p) << error;
+        return p;
+    }
     /// Saves the next frame as `name` at 1280x720 and at a phone's 2340x1080; the pictures go to the folder
     /// that `TARMAC_SHOTS` names (docs/screenshots keeps the ones shown there), else to the test's folder.
     std::vector<Picture> shoot(const std::string& name) {
@@ -114,14 +138,7 @@ protected:
         for (auto [w, h, suffix] : {std::tuple{1280, 720, ""}, {2340, 1080, "-phone"}}) {
             window->resize(w, h);
             frames(2);
-            ScreenshotRequest shot;
-            shot.path = out / (name + suffix + ".png");
-            shot.frame = window->framesDrawn() + 1;
-            window->requestScreenshot(shot);
-            frames(1);
-            std::string error;
-            auto p = Picture::load(shot.path, error);
-            EXPECT_TRUE(p) << error;
+            auto p = picture(out / (name + suffix + ".png"));
             EXPECT_EQ(p ? p->width : 0, w);
             if (p) pictures.push_back(std::move(*p));
         }
@@ -270,6 +287,42 @@ TEST_F(WindowFlowTest, ASettingChangedInOneLaunchHoldsInTheNext) {
     load(SceneSet::OpenWorld, 0);
     EXPECT_NEAR(window->masterVolume(), 0.9f, 1e-4) << "the next launch starts with it";
     EXPECT_EQ(engine().playerSettings().get(settings::masterVolume), 90);
+    EXPECT_TRUE(diagnostics.lines.empty()) << diagnostics.lines.front().text;
+}
+
+TEST_F(WindowFlowTest, AntiAliasingTurnedOnSmoothsTheEdgesAtOnceAndInTheNextLaunch) {
+    // At full scale: a scene drawn smaller is stretched with smooth steps of its own.
+    engine().playerSettings().set(settings::renderScale, 4);
+    relaunch();
+    ASSERT_EQ(window->renderScale(), 1);
+    load(SceneSet::OpenWorld, 0);
+    engine().press(part<MenuButton>("GaragePanels/MainButtons/Btn6"));
+    frames(2);
+    // The tests draw with a software renderer, where Auto leaves the edges to one sample.
+    EXPECT_EQ(window->edgeSamples(), 0);
+    auto jagged = picture(dir.file("jagged.png"));
+    click(place(Screens::garageSettingsButtonRect(), screenSize()).center());
+    clickOverlay("Graphics");
+    clickOnRow("Anti-aliasing", "<");  // Auto to On
+    EXPECT_EQ(window->edgeSamples(), kEdgeSamples) << "applied at once";
+    for (const Picture& p : shoot("settings-graphics"))
+        expectCardDrawn(p, "graphics settings");
+    clickOverlay("Back");
+    auto smooth = picture(dir.file("smooth.png"));
+    ASSERT_TRUE(jagged && smooth);
+    // The car's outline, clear of the interface (which smooths its own shapes either way).
+    const ScreenRect car = showroomCarRect(screenSize());
+    int before = test::blendedEdgePixels(*jagged, car), after = test::blendedEdgePixels(*smooth, car);
+    EXPECT_GT(after, before * 4 / 3) << "edges smoothed in the picture: " << before << " to " << after;
+
+    // Asked for, the samples hold at low quality and without shadows too.
+    engine().playerSettings().set(settings::quality, 1);
+    engine().playerSettings().set(settings::shadows, 0);
+    relaunch();
+    load(SceneSet::CityCareer, 1);
+    EXPECT_EQ(engine().playerSettings().get(settings::antialiasing), 1);
+    EXPECT_TRUE(engine().world().find("Controller/Graphics/LowGraphic")->live());
+    EXPECT_EQ(window->edgeSamples(), kEdgeSamples) << "the next launch starts with it";
     EXPECT_TRUE(diagnostics.lines.empty()) << diagnostics.lines.front().text;
 }
 

@@ -55,6 +55,14 @@ protected:
         sun.type = Light::Type::Sun;
     }
 
+    /// A night look without a sun, under which lamps light what they reach in full; the ambient fill stays
+    /// the day's grey, so a lamp's colour stands out against an unlit floor.
+    void lampLitNight() {
+        Look& night = scene.part<Look>(scene.add("Night", {}, {90, 0, 0}));
+        night.sunIntensity = 0;
+        night.glow = 1;
+    }
+
     test::BuiltScene scene;
     int shots = 0;
 };
@@ -196,9 +204,7 @@ TEST_F(WindowTest, AScaledSceneStillShowsAndTheInterfaceStaysSharp) {
 TEST_F(WindowTest, ThePointLightsThatEffectsSwitchLightTheScene) {
     scene.shape(scene.add("Floor"), MeshShape::Plane, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
     scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
-    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
-    sun.type = Light::Type::Sun;
-    sun.intensity = 0;
+    lampLitNight();
     Light& red = scene.part<Light>(scene.add("Police/Red", {0, 2, 0}));
     red.color = {1, 0, 0, 1};
     red.range = 12;
@@ -235,9 +241,7 @@ TEST_F(WindowTest, EachLampLightsWhatItReachesAndNothingElse) {
     // green one on the other: each lights its own patch of the same shape, and the middle stays dark.
     scene.shape(scene.add("Floor", {0, 0, 90}), MeshShape::Plane, {200, 1, 200}, {0.8f, 0.8f, 0.8f, 1});
     scene.part<Camera>(scene.add("Camera", {0, 14, -14}, {45, 0, 0}));
-    Light& sun = scene.part<Light>(scene.add("Sun", {}, {90, 0, 0}));
-    sun.type = Light::Type::Sun;
-    sun.intensity = 0;
+    lampLitNight();
     for (auto [name, x, colour] :
          {std::tuple{"Red", -7.0f, Color{1, 0, 0, 1}}, {"Green", 7.0f, Color{0, 1, 0, 1}}}) {
         Light& lamp = scene.part<Light>(scene.add(name, {x, 2, 0}));

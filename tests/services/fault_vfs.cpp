@@ -19,6 +19,13 @@ std::mutex gateMutex;
 std::condition_variable gateChanged;
 std::thread::id setter;
 int heldSyncs = 0;
+/// The thread that made the file system, as a frame's thread makes the store, and its syncs and truncations.
+std::thread::id owner;
+std::atomic<int> ownerDiskWaits = 0;
+
+void countOwnerDiskWait() {
+    if (std::this_thread::get_id() == owner) ++ownerDiskWaits;
+}
 
 /// Our file header, followed in the same block by the real file system's file.
 struct FaultFile {
@@ -41,9 +48,11 @@ int writeFile(sqlite3_file* f, const void* data, int size, sqlite3_int64 offset)
     return inner(f)->pMethods->xWrite(inner(f), data, size, offset);
 }
 int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
+    countOwnerDiskWait();
     return inner(f)->pMethods->xTruncate(inner(f), size);
 }
 int syncFile(sqlite3_file* f, int flags) {
+    countOwnerDiskWait();
     std::unique_lock lock(gateMutex);
     if (current == Fault::HoldOtherThreadsSyncs && std::this_thread::get_id() != setter) {
         ++heldSyncs;
@@ -141,6 +150,8 @@ FaultVfs::FaultVfs() {
     faulty.szOsFile = static_cast<int>(sizeof(FaultFile)) + real->szOsFile;
     faulty.xOpen = openFile;
     current = Fault::None;
+    owner = std::this_thread::get_id();
+    ownerDiskWaits = 0;
     sqlite3_vfs_register(&faulty, 1);
 }
 
@@ -156,6 +167,10 @@ void FaultVfs::set(Fault fault) {
         setter = std::this_thread::get_id();
     }
     gateChanged.notify_all();
+}
+
+int FaultVfs::ownSyncsAndTruncations() const {
+    return ownerDiskWaits;
 }
 
 void FaultVfs::waitForHeldSync() {

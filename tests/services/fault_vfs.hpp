@@ -30,6 +30,9 @@ public:
     void set(Fault fault);
     /// Blocks until some other thread's sync is held by `Fault::HoldOtherThreadsSyncs`.
     void waitForHeldSync();
+    /// Syncs and truncations of files so far on the thread that made this file system: the waits for the
+    /// disk that a frame's writes would make on the game's thread.
+    int ownSyncsAndTruncations() const;
 };
 
 }  // namespace tarmac::test

@@ -72,6 +72,16 @@ TEST_F(PlayerSettingsTest, SetKeepsValuesInsideTheEntryAndStepWrapsChoices) {
     EXPECT_TRUE(diagnostics.lines.empty());
 }
 
+TEST_F(PlayerSettingsTest, AntiAliasingSavedByTheOnOffSwitchReadsTheSameAndUnsavedReadsAuto) {
+    EXPECT_EQ(settingText(settings::antialiasing, settings.get(settings::antialiasing)), "Auto");
+    // As the switch stored them: one higher than the value.
+    for (auto [saved, reads] : {std::pair{1, "Off"}, {2, "On"}}) {
+        store->setInt(PlayerSettings::storeKey(settings::antialiasing), saved);
+        EXPECT_EQ(settingText(settings::antialiasing, settings.get(settings::antialiasing)), reads);
+    }
+    EXPECT_TRUE(diagnostics.lines.empty());
+}
+
 TEST(PlayerSettingsLaunches, AValueSetInOneLaunchHoldsInTheNext) {
     test::TempDir dir;
     RecordingDiagnostics diagnostics;

@@ -27,6 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::Fault;
 
+/// The WAL file's layout for the store's 4 KB pages.
+constexpr std::uintmax_t kWalHeaderBytes = 32;
+constexpr std::uintmax_t kWalFrameBytes = 24 + 4096;
+/// A WAL that started over a moment ago holds no more frames than this.
+constexpr int kFramesOfAFewWrites = 4;
+
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -61,6 +67,18 @@ std::optional<std::int64_t> valueInFile(const std::string& path, const std::stri
     }
     sqlite3_close(db);
     return value;
+}
+
+/// Frames in the WAL since it last started over, as another connection reads them.
+int framesInWal(const std::string& path) {
+    sqlite3* db = nullptr;
+    int frames = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+    }
+    sqlite3_close(db);
+    return frames;
 }
 
 std::vector<fs::path> asideFiles(const fs::path& dir) {
@@ -126,29 +144,13 @@ TEST_F(PrefsStoreFile, WritesStayInTheWalUntilACheckpoint) {
     fs::copy_file(path, copy);
     EXPECT_EQ(valueInFile(copy, "TotalDistance"), std::nullopt);
 
-    // A scene load's checkpoint also leaves the WAL empty.
+    // A scene load's checkpoint also cuts the WAL back to its header and the first frame, which starts it
+    // over.
     store->checkpoint();
-    EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+    EXPECT_EQ(fs::file_size(path + "-wal"), kWalHeaderBytes + kWalFrameBytes);
     fs::remove(copy);
     fs::copy_file(path, copy);
     EXPECT_EQ(valueInFile(copy, "TotalDistance"), kWrites);
-}
-
-TEST_F(PrefsStoreFile, WalStaysBoundedThroughALongSceneWithoutALoad) {
-    auto store = open();
-    // Each write adds about two frames: this is many times the size at which the store checkpoints.
-    constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames * 10;
-    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends within it.
-    for (int i = 1; i <= kWrites; ++i) {
-        store->setInt("TotalDistance", i);
-        store->waitForCheckpoint();
-    }
-    // The next write starts the checkpointed WAL over and cuts it back.
-    store->setInt("TotalDistance", 0);
-    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), SqlitePrefsStore::kWalLimitBytes);
-    EXPECT_TRUE(diagnostics.lines.empty());
-    store.reset();
-    EXPECT_EQ(open()->getInt("TotalDistance"), 0);
 }
 
 TEST_F(PrefsStoreFile, InMemoryStoreTouchesNoFile) {
@@ -386,19 +388,24 @@ TEST(PrefsStoreAsidePath, CountsUpWhileTheNameIsTaken) {
 /// Puts SQLite's file system under test control for the test's lifetime.
 class PrefsStoreFaults : public PrefsStoreFile {
 protected:
+    /// Writes until the store asks for a background checkpoint, and returns once that stops in its first
+    /// sync, having taken note of the frames it is to copy.
+    void holdBackgroundCheckpoint(SqlitePrefsStore& store) {
+        vfs.set(Fault::HoldOtherThreadsSyncs);
+        for (int i = 1; i <= SqlitePrefsStore::kCheckpointFrames * 2 && !store.checkpointInProgress(); ++i)
+            store.setInt("TotalDistance", i);
+        ASSERT_TRUE(store.checkpointInProgress());
+        vfs.waitForHeldSync();
+    }
+
     test::FaultVfs vfs;
+    const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
 };
 
 TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
     auto store = open();
-    vfs.set(Fault::HoldOtherThreadsSyncs);
-    // Enough writes to ask for a background checkpoint, which then stops in its first sync.
-    for (int i = 1; i <= SqlitePrefsStore::kCheckpointFrames * 2 && !store->checkpointInProgress(); ++i)
-        store->setInt("TotalDistance", i);
-    ASSERT_TRUE(store->checkpointInProgress());
-    vfs.waitForHeldSync();
+    holdBackgroundCheckpoint(*store);
     // A frame's batch: each write returns and is in the file while the checkpoint still holds on.
-    const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
     for (const std::string& key : batch)
         store->setInt(key, 7);
     for (const std::string& key : batch)
@@ -407,6 +414,47 @@ TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
     vfs.set(Fault::None);
     store->waitForCheckpoint();
     EXPECT_TRUE(diagnostics.lines.empty());
+}
+
+TEST_F(PrefsStoreFaults, WalStartsOverAfterACheckpointThatWritesRanPast) {
+    auto store = open();
+    holdBackgroundCheckpoint(*store);
+    // Frames written after the checkpoint took note of its work: they are left for it to copy too.
+    for (const std::string& key : batch)
+        store->setInt(key, 7);
+    vfs.set(Fault::None);
+    store->waitForCheckpoint();
+    // The WAL was all in the main file and started over: it holds the write made since and little else.
+    store->setInt("Coins", 8);
+    EXPECT_LE(framesInWal(path), kFramesOfAFewWrites);
+    EXPECT_TRUE(diagnostics.lines.empty());
+    store.reset();
+    EXPECT_EQ(valueInFile(path, "Coins"), 8);
+}
+
+TEST_F(PrefsStoreFaults, WalStaysBoundedThroughALongSceneAndNoWriteWaitsForTheDisk) {
+    auto store = open();
+    const int waitsAtOpen = vfs.ownSyncsAndTruncations();
+    // Each write adds about two frames: this is many times the size at which the store checkpoints.
+    constexpr int kWrites = SqlitePrefsStore::kCheckpointFrames * 10;
+    // A frame lasts far longer than a checkpoint of this small file, so each one asked for ends within it.
+    for (int i = 1; i <= kWrites; ++i) {
+        store->setInt("TotalDistance", i);
+        store->waitForCheckpoint();
+    }
+    // The checkpointer starts the WAL over after each round, and the sync of the WAL's new header falls on
+    // its thread: no write syncs or truncates anything.
+    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(path + "-wal")), 2 * SqlitePrefsStore::kWalLimitBytes);
+    EXPECT_EQ(vfs.ownSyncsAndTruncations(), waitsAtOpen);
+    // A scene load's checkpoint syncs on the game's thread, where a pause costs nothing; the writes after
+    // it again sync nothing.
+    store->checkpoint();
+    const int waitsAfterLoad = vfs.ownSyncsAndTruncations();
+    store->setInt("TotalDistance", 0);
+    EXPECT_EQ(vfs.ownSyncsAndTruncations(), waitsAfterLoad);
+    EXPECT_TRUE(diagnostics.lines.empty());
+    store.reset();
+    EXPECT_EQ(open()->getInt("TotalDistance"), 0);
 }
 
 TEST_F(PrefsStoreFaults, FileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemory) {

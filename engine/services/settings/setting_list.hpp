@@ -13,6 +13,9 @@ inline constexpr std::array<std::string_view, 2> kQualities{"Medium", "Low"};
 inline constexpr std::array<std::string_view, 5> kRenderScaleChoices{"Auto", "25%", "50%", "75%", "100%"};
 inline constexpr std::array<float, 5> kRenderScales{0, 0.25f, 0.5f, 0.75f, 1.0f};
 inline constexpr std::array<std::string_view, 2> kSteerLayouts{"Buttons", "Slider"};
+/// Off and On keep the values the earlier on/off switch saved. Auto, the default, smooths the edges with a
+/// graphics card and leaves them to a software renderer, which cannot pay for the samples within a frame.
+inline constexpr std::array<std::string_view, 3> kAntialiasChoices{"Off", "On", "Auto"};
 
 inline constexpr SettingDesc masterVolume{
     "volume.master", "Master volume", SettingKind::Number, 100, 0, 100, 10, {}, "%"};
@@ -27,8 +30,9 @@ inline constexpr SettingDesc quality{"graphics.quality", "Quality", SettingKind:
 inline constexpr SettingDesc renderScale{"graphics.scale",   "Render scale", SettingKind::Choice, 0, 0, 4, 1,
                                          kRenderScaleChoices};
 inline constexpr SettingDesc shadows{"graphics.shadows", "Shadows", SettingKind::Toggle, 1};
-/// Read when the window opens, so it takes effect at the next launch.
-inline constexpr SettingDesc antialiasing{"graphics.antialiasing", "Anti-aliasing", SettingKind::Toggle, 0};
+/// The scene's edges, multisampled; applied at once.
+inline constexpr SettingDesc antialiasing{
+    "graphics.antialiasing", "Anti-aliasing", SettingKind::Choice, 2, 0, 2, 1, kAntialiasChoices};
 /// The translucent car of the scene's best attempt, driving beside this one.
 inline constexpr SettingDesc ghosts{"graphics.ghost", "Ghost car", SettingKind::Toggle, 1};
 

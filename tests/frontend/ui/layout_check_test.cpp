@@ -3,9 +3,10 @@
 // menu, settings pages and advertisement card, at six window sizes from 800x480 to 2560x1080. On each, no two
 // live buttons (or inputs, or driving buttons) overlap, no label covers one, nothing leaves the window or
 // enters the banner strip, and every button is at least a finger wide at 720p. Where the garage shows the car
-// being dressed, nothing enters the middle of the window kept for it. The speedometer, *Watch replay* (over a
-// result) and the bar a watched replay shows, drawn by the window itself, count as parts too; the bar is
-// checked over every driving scene and its results, where a drive watched again plays.
+// being dressed, nothing enters the middle of the window kept for it; the Play menu's middle column stands on
+// that middle. The speedometer, *Watch replay* (over a result) and the bar a watched replay shows, drawn by
+// the window itself, count as parts too; the bar is checked over every driving scene and its results, where
+// a drive watched again plays.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -317,6 +318,15 @@ void expectApart(const std::vector<Placed>& parts, Vec2 screen, const ScreenRect
     }
 }
 
+/// The Play menu lays its middle column (the highway's maps) over the car: it stands on the car's middle,
+/// with the other two columns one to each side.
+void expectMiddleColumnOnTheCar(const std::vector<Placed>& parts, const ScreenRect& car) {
+    for (const Placed& p : parts)
+        if (p.what.starts_with("GaragePanels/MapsPanel/Highway/Heading")) {
+            EXPECT_NEAR(p.rect.center().x, car.center().x, 1.0f) << p.what << " at " << at(p.rect);
+        }
+}
+
 TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     Size size = std::get<1>(GetParam());
     Vec2 screen{size.w, size.h};
@@ -324,8 +334,9 @@ TEST_P(LayoutCheck, PartsStayApartInTheWindowAndClearOfTheBanner) {
     for (const auto& s : shown()) {
         SCOPED_TRACE(s->name());
         ASSERT_EQ(s->error(), "");
-        expectApart(layOut(s->scene(), s->openers(screen), screen), screen, window,
-                    s->carOnShow() ? &car : nullptr);
+        const std::vector<Placed> parts = layOut(s->scene(), s->openers(screen), screen);
+        expectApart(parts, screen, window, s->carOnShow() ? &car : nullptr);
+        expectMiddleColumnOnTheCar(parts, car);
     }
 }
 
