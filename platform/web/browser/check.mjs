@@ -1,12 +1,13 @@
 // The page in headless Chromium as a landscape phone (19.5:9, three pixels a point, touch): it loads and shows
-// its first frame, a tap starts it, the garage is drawn; taps choose a car and paint it, start a city drive,
-// two thumbs hold GAS and steer at once while the engine is heard, then pause and quit; the saved progress
-// comes back after a reload and after the tab is closed, and so does the chosen car. Screenshots go to OUT_DIR and, given the native
-// build's screenshot_check, are checked as the window tests check theirs.
+// its first frame, a tap starts it, the garage is drawn, and Chromium finds it installable; taps choose a car and
+// paint it, start a city drive, two thumbs hold GAS and steer at once while the engine is heard, then pause and
+// quit; the saved progress comes back after a reload, after a reload with the network off (from the service
+// worker's copy), and after the tab is closed, and so does the chosen car. Screenshots go to OUT_DIR and, given
+// the native build's screenshot_check, are checked as the window tests check theirs.
 // usage: node check.mjs URL OUT_DIR [SCREENSHOT_CHECK]
 import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -103,6 +104,21 @@ check(await page.evaluate(() => !!navigator.serviceWorker && navigator.serviceWo
   'the service worker is registered');
 const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
 check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', 'the manifest asks for full screen, landscape');
+// Installs as an app: Chromium's own installability verdict, and the manifest as Chromium read it.
+const pageCdp = await page.createCDPSession();
+const { installabilityErrors } = await pageCdp.send('Page.getInstallabilityErrors');
+check(installabilityErrors.length === 0,
+  `Chromium finds the page installable (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+const app = await pageCdp.send('Page.getAppManifest');
+const read = app.manifest || {};
+const iconSizes = (read.icons || []).filter((i) => i.type === 'image/png').map((i) => i.sizes);
+check(app.errors.length === 0 && read.name === 'tarmac' && /\/index\.html$/.test(read.startUrl || '') &&
+  read.display === 'kFullscreen' && read.orientation === 'LANDSCAPE' &&
+  iconSizes.includes('192x192') && iconSizes.includes('512x512'),
+  `Chromium reads the manifest: name, start page, full screen, landscape, 192 and 512 px icons (${
+    JSON.stringify({ errors: app.errors, name: read.name, startUrl: read.startUrl, display: read.display,
+      orientation: read.orientation, icons: iconSizes })})`);
+await pageCdp.detach();
 
 // The interface's buttons where the phone's 19.5:9 layout puts them, as fractions of the screen from the top left.
 const at = {
@@ -238,6 +254,50 @@ check(await page.evaluate(() => document.getElementById('notice').style.display 
   'no "not being saved" notice with a working store');
 await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
 Object.assign(saved, reloaded);
+
+// Plays offline: with the service worker controlling the page, the network off for the page and for the worker,
+// a reload still comes up to the garage, draws it, and has the saved coins and car. The page server's request
+// log (which `run` keeps in OUT_DIR) shows that nothing reached it.
+async function playOffline() {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  const worker = await browser.waitForTarget((t) => t.type() === 'service_worker' && t.url().endsWith('/sw.js'));
+  const workerCdp = await worker.createCDPSession();
+  const network = async (off) => {
+    await page.setOfflineMode(off);
+    await workerCdp.send('Network.emulateNetworkConditions',
+      { offline: off, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  };
+  const serverLog = `${out}/server.log`;
+  const served = () => (existsSync(serverLog) ? readFileSync(serverLog, 'utf8').split('\n').filter(Boolean) : null);
+  const servedBefore = served();
+  await workerCdp.send('Network.enable');
+  await network(true);
+  try {
+    await load();
+    const servedOffline = served();
+    if (servedOffline) {
+      const asked = servedOffline.slice(servedBefore.length);
+      check(asked.length === 0, `offline, nothing reaches the page server${asked.length ? `:\n${asked.join('\n')}` : ''}`);
+    } else console.log(`skip the offline request count: no ${serverLog}`);
+    const offlineEntries = await entries();
+    check(startedOnceMore(offlineEntries) && offlineEntries.Coins === reloaded.Coins,
+      `offline, a reload keeps the saved progress (${offlineEntries.Coins} coins, car ${
+        offlineEntries['kept.MenuController.LastCarChoice']})`);
+    await page.touchscreen.tap(422, 195);
+    await settle(1500);
+    check(shownCars(await scene()).join(' ') === 'Car11', 'offline, the garage shows the chosen car');
+    await shot('offline');
+    const offlineFacts = await pictureFacts(readFileSync(shots.offline));
+    check(offlineFacts.colours > 40 && offlineFacts.topShare < 0.8, 'offline, the garage is drawn, not a blank canvas');
+    pictureCheck('offline', '--not-uniform', '--busy', garageCar);
+    await page.evaluate(() => new Promise((done) => { tarmacPage.syncSaves(); setTimeout(done, 500); }));
+    Object.assign(saved, offlineEntries);
+  } finally {
+    await network(false);
+    await workerCdp.detach();
+  }
+}
+await playOffline().catch((e) => check(false, `offline, the page comes up from the service worker (${e.message.split('\n')[0]})`));
 await page.close();
 page = await browser.newPage();
 await phone(page);
