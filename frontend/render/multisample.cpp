@@ -33,4 +33,8 @@ int shadowTaps(std::string_view driver) {
     return softwareRasteriser(driver) ? 1 : 4;
 }
 
+int shadowMapSize(std::string_view driver) {
+    return softwareRasteriser(driver) ? 512 : 1024;
+}
+
 }  // namespace tarmac::frontend

@@ -35,4 +35,8 @@ float printAnisotropy(std::string_view driver);
 /// are paid on every pixel the sun reaches.
 int shadowTaps(std::string_view driver);
 
+/// The shadow map's side in texels: 1024 in hardware; 512 on a software rasteriser, where the map's depth
+/// is drawn again every frame at a pixel's cost each, and the filtered compare keeps its edge soft.
+int shadowMapSize(std::string_view driver);
+
 }  // namespace tarmac::frontend

@@ -150,16 +150,18 @@ TEST(SoftwareFiltering, HardwareFiltersAnisotropicallyWithFourShadowTapsSoftware
         const char* driver;
         float anisotropy;
         int shadowTaps;
+        int shadowMapSize;
     };
     const Case cases[] = {
-        {"AMD Radeon RX 6600", kPrintAnisotropy, 4},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 1},
-        {"softpipe", 1, 1},
-        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy, 4},
+        {"AMD Radeon RX 6600", kPrintAnisotropy, 4, 1024},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 1, 512},
+        {"softpipe", 1, 1, 512},
+        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy, 4, 1024},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(printAnisotropy(c.driver), c.anisotropy) << c.driver;
         EXPECT_EQ(shadowTaps(c.driver), c.shadowTaps) << c.driver;
+        EXPECT_EQ(shadowMapSize(c.driver), c.shadowMapSize) << c.driver;
     }
 }
 
