@@ -123,7 +123,7 @@ bool SceneRenderer::init(std::string& error) {
         meshes_.push_back(uploadMesh(vertices));
     }
     glGenBuffers(1, &instanceVbo_);
-    patterns_ = makePatternTextures(printAnisotropy(driver));
+    patterns_ = makePatternTextures(printAnisotropy(driver), printsBlendMipLevels(driver));
     std::string unused;
     setAntialias("auto", unused);
 

@@ -29,6 +29,10 @@ float printAnisotropy(std::string_view driver) {
     return softwareRasteriser(driver) ? 1.0f : kPrintAnisotropy;
 }
 
+bool printsBlendMipLevels(std::string_view driver) {
+    return !softwareRasteriser(driver);
+}
+
 int shadowTaps(std::string_view driver) {
     return softwareRasteriser(driver) ? 1 : 4;
 }
