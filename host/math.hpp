@@ -5,6 +5,8 @@
 /// z, then x, then y, so a heading is a turn about y.
 #include <cmath>
 
+#include "host/portable_math.hpp"
+
 namespace tarmac {
 
 struct Vec2 {
@@ -48,8 +50,8 @@ struct Quat {
 
     static Quat axisAngle(Vec3 axis, float degrees) {
         float half = degrees * kDegToRad * 0.5f;
-        float s = std::sin(half);
-        return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+        float s = portableSin(half);
+        return {axis.x * s, axis.y * s, axis.z * s, portableCos(half)};
     }
     /// Rotation by Euler angles in degrees: about z first, then x, then y.
     static Quat euler(Vec3 degrees) {
@@ -75,14 +77,14 @@ inline Vec3 Quat::toEuler() const {
     // Rows of the rotation matrix needed for the y-x-z decomposition.
     float m12 = 2 * (y * z - w * x);
     float sinX = std::fmax(-1.0f, std::fmin(1.0f, -m12));
-    float ex = std::asin(sinX);
+    float ex = portableAsin(sinX);
     float ey, ez;
     if (std::fabs(sinX) < 0.99999f) {
-        ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
-        ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+        ey = portableAtan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+        ez = portableAtan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
     } else {
         // Gimbal lock: fold the roll into the heading.
-        ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+        ey = portableAtan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
         ez = 0;
     }
     auto wrap = [](float deg) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/portable_math.hpp"
 #include "physics/bullet_convert.hpp"
 #include "physics/world_impl.hpp"
 
@@ -130,7 +131,7 @@ struct CharacterMover::Impl final : public btActionInterface {
           shape(desc.radius, desc.height - 2 * desc.radius),
           halfHeight(desc.height / 2),
           stepHeight(desc.stepHeight),
-          minGroundNormalY(std::cos(desc.maxSlopeDegrees * kDegToRad)),
+          minGroundNormalY(portableCos(desc.maxSlopeDegrees * kDegToRad)),
           position(toBullet(desc.position)) {
         bullet.world.addAction(this);
     }

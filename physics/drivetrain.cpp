@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/portable_math.hpp"
+
 namespace tarmac::physics {
 namespace {
 
@@ -64,12 +66,12 @@ void Drivetrain::setTuning(const HandlingTuning& t, float wheelRadius) {
     float top = std::max(first, t.topSpeedKmh / 3.6f);
     firstRatio_ = redlineRadPerSec * wheelRadius / first;
     float topRatio = redlineRadPerSec * wheelRadius / top;
-    step_ = gears_ > 1 ? std::pow(topRatio / firstRatio_, 1.0f / float(gears_ - 1)) : 1;
+    step_ = gears_ > 1 ? portablePow(topRatio / firstRatio_, 1.0f / float(gears_ - 1)) : 1;
     gear_ = std::min(gear_, gears_);
 }
 
 float Drivetrain::ratio(int gear) const {
-    return firstRatio_ * std::pow(step_, float(std::max(gear, 1) - 1));
+    return firstRatio_ * portablePow(step_, float(std::max(gear, 1) - 1));
 }
 
 float Drivetrain::wheelRpm(int gear, float roadSpeed) const {

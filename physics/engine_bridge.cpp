@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/portable_math.hpp"
 #include "host/render.hpp"
 #include "physics/waypoint_driver.hpp"
 
@@ -57,11 +58,11 @@ Mesh primitiveMesh(MeshShape shape, Vec3 size) {
             for (int r = 0; r < rings; ++r) {
                 float t = float(r) / float(rings - 1);
                 float y = shape == MeshShape::Cylinder ? -h.y + 2 * h.y * t
-                                                       : -h.y * std::cos(t * std::numbers::pi_v<float>);
-                float scale = shape == MeshShape::Cylinder ? 1 : std::sin(t * std::numbers::pi_v<float>);
+                                                       : -h.y * portableCos(t * std::numbers::pi_v<float>);
+                float scale = shape == MeshShape::Cylinder ? 1 : portableSin(t * std::numbers::pi_v<float>);
                 for (int s = 0; s < sides; ++s) {
                     float a = 2 * std::numbers::pi_v<float> * float(s) / float(sides);
-                    m.vertices.push_back({h.x * scale * std::cos(a), y, h.z * scale * std::sin(a)});
+                    m.vertices.push_back({h.x * scale * portableCos(a), y, h.z * scale * portableSin(a)});
                 }
             }
             for (int r = 0; r + 1 < rings; ++r)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/portable_math.hpp"
+
 namespace tarmac::physics {
 namespace {
 
@@ -9,7 +11,7 @@ namespace {
 constexpr float kLengthyShare = 1.5f;
 
 Quat headingOf(Vec3 direction) {
-    return Quat::axisAngle({0, 1, 0}, std::atan2(direction.x, direction.z) * kRadToDeg);
+    return Quat::axisAngle({0, 1, 0}, portableAtan2(direction.x, direction.z) * kRadToDeg);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/portable_math.hpp"
 #include "physics/bullet_convert.hpp"
 #include "physics/drivetrain.hpp"
 #include "physics/tyre_vehicle.hpp"
@@ -233,7 +234,7 @@ struct VehicleRig::Impl final : public btActionInterface {
         // The front tyres cannot turn the car faster than their grip allows: at most grip × g / speed.
         float speed = forwardSpeed();
         float limit = t.frontGrip * 9.81f / std::max(std::fabs(speed), 1.0f);
-        float wanted = std::clamp(speed * std::tan(steerAngle) / wheelBase, -limit, limit);
+        float wanted = std::clamp(speed * portableTan(steerAngle) / wheelBase, -limit, limit);
         float excess = yawRate - std::clamp(yawRate, std::min(0.0f, wanted), std::max(0.0f, wanted));
         omega -= axis * (excess * std::min(1.0f, t.stabilityHelp * dt));
         chassis->setAngularVelocity(axialToBullet(omega));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "host/portable_math.hpp"
+
 namespace tarmac::physics {
 namespace {
 
@@ -35,7 +37,7 @@ VehicleInput WaypointDriver::update(Vec3 position, Vec3 forward, float speedKmh)
     Vec3 toTarget = normalized(flat(route_.waypoints[target_] - position));
     Vec3 heading = normalized(flat(forward));
     // Positive to the right: in our left-handed frame, forward × right points up.
-    float angle = std::atan2(cross(heading, toTarget).y, dot(heading, toTarget));
+    float angle = portableAtan2(cross(heading, toTarget).y, dot(heading, toTarget));
     float steer = std::clamp(angle / kFullLockAngle, -1.0f, 1.0f);
     float wanted = route_.cruiseKmh * (1 - (1 - kCornerSpeedShare) * std::fabs(steer));
     float error = wanted - speedKmh;

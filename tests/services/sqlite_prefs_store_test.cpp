@@ -402,7 +402,17 @@ protected:
     const std::vector<std::string> batch = {"Coins", "points", "gamecounter", "BestDistance"};
 };
 
+// The web build has no threads: the write that fills the WAL checkpoints it in place.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kCheckpointThread = false;
+#else
+constexpr bool kCheckpointThread = true;
+#endif
+constexpr const char* kNoCheckpointThread =
+    "native only: the web build has no threads, so the write that fills the WAL checkpoints it in place";
+
 TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
+    if (!kCheckpointThread) GTEST_SKIP() << kNoCheckpointThread;
     auto store = open();
     holdBackgroundCheckpoint(*store);
     // A frame's batch: each write returns and is in the file while the checkpoint still holds on.
@@ -417,6 +427,7 @@ TEST_F(PrefsStoreFaults, FrameWritesGoOnWhileTheBackgroundCheckpointIsHeld) {
 }
 
 TEST_F(PrefsStoreFaults, WalStartsOverAfterACheckpointThatWritesRanPast) {
+    if (!kCheckpointThread) GTEST_SKIP() << kNoCheckpointThread;
     auto store = open();
     holdBackgroundCheckpoint(*store);
     // Frames written after the checkpoint took note of its work: they are left for it to copy too.
@@ -433,6 +444,7 @@ TEST_F(PrefsStoreFaults, WalStartsOverAfterACheckpointThatWritesRanPast) {
 }
 
 TEST_F(PrefsStoreFaults, WalStaysBoundedThroughALongSceneAndNoWriteWaitsForTheDisk) {
+    if (!kCheckpointThread) GTEST_SKIP() << kNoCheckpointThread;
     auto store = open();
     const int waitsAtOpen = vfs.ownSyncsAndTruncations();
     // Each write adds about two frames: this is many times the size at which the store checkpoints.

@@ -77,15 +77,6 @@ var tarmacPage = (function () {
     requestAnimationFrame(function () { requestAnimationFrame(drawn); });
   }
 
-  // The browser takes a good part of a second to set up a WebGL context (its GPU process makes a command buffer
-  // for it). Asked for as soon as the program's download has begun, it is set up while the program downloads
-  // and compiles; the game's window then gets this same context, so these are the attributes SDL asks for.
-  setTimeout(function () {
-    Module['canvas'].getContext('webgl2', { alpha: false, depth: true, stencil: false, antialias: false,
-                                            premultipliedAlpha: true, preserveDrawingBuffer: false });
-    mark('context');
-  }, 0);
-
   tap.addEventListener('pointerup', firstTap, { once: true });
   tap.addEventListener('touchend', function (e) { e.preventDefault(); firstTap(); }, { once: true });
   // Any later touch resumes sound too, should the browser have suspended it meanwhile.
