@@ -96,6 +96,7 @@ bool SceneRenderer::init(std::string& error) {
     const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string_view driver = named ? named : "";
     vertexLit_ = softwareRasteriser(driver);
+    shadowSize_ = shadowMapSize(driver);
     for (int variant = 0; variant < kLitVariants; ++variant) {
         const bool atCorners = variant & kVertexLitVariant;
         if (atCorners && (!vertexLit_ || variant & kShinyVariant)) continue;
@@ -122,14 +123,14 @@ bool SceneRenderer::init(std::string& error) {
         meshes_.push_back(uploadMesh(vertices));
     }
     glGenBuffers(1, &instanceVbo_);
-    patterns_ = makePatternTextures(printAnisotropy(driver));
+    patterns_ = makePatternTextures(printAnisotropy(driver), printsBlendMipLevels(driver));
     std::string unused;
     setAntialias("auto", unused);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     // A 24-bit depth texture takes unsigned ints: WebGL 2 accepts no other type for it, desktop GL any.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -158,10 +159,12 @@ bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
 }
 
 std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
-    std::uint32_t list = 0;
+    static_assert(kMaxLights <= 8 && 4 + 3 * kMaxLights <= 32, "a lamp list's indices take three bits each");
+    // The count in the low four bits, then each lamp's index in three: the lit shader's `lamps` reads it.
+    std::uint32_t count = 0, list = 0;
     for (std::uint32_t i = 0; i < lamps_.size(); ++i)
-        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= 1u << i;
-    return list;
+        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
+    return list | count;
 }
 
 std::pair<SceneRenderer::Layer, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
@@ -359,7 +362,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
         glUniform1f(uniform(lit, "uFogDensity"), lighting.fogDistance > 0 ? 1 / lighting.fogDistance : 0);
         glUniform1f(uniform(lit, "uLitWindows"), lighting.litWindows);
         glUniform1i(uniform(lit, "uShadows"), scene.shadows ? 1 : 0);
-        glUniform1f(uniform(lit, "uShadowTexel"), 1.0f / kShadowSize);
+        glUniform1f(uniform(lit, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
         glUniform1i(uniform(lit, "uShadowMap"), 0);
         glUniform1i(uniform(lit, "uPatterns"), 1);
         glUniform1fv(uniform(lit, "uPatternScale"), static_cast<GLsizei>(patternScale.size()),
@@ -441,7 +444,7 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     glDisable(GL_CULL_FACE);
     if (scene.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);
         // Pushes the casters' depth back along their slope, against shadow acne on the faces that cast.
         glEnable(GL_POLYGON_OFFSET_FILL);

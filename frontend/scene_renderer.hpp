@@ -36,9 +36,8 @@ struct ViewSetup {
 
 class SceneRenderer {
 public:
-    /// The lit shader's lamp arrays hold this many; a shape's lamp list holds one bit per lamp.
+    /// The lit shader's lamp arrays hold this many; a shape's lamp list holds a count and an index of each.
     static constexpr int kMaxLights = 8;
-    static constexpr int kShadowSize = 1024;
 
     SceneRenderer() = default;
     SceneRenderer(const SceneRenderer&) = delete;
@@ -121,6 +120,8 @@ private:
     std::array<GLuint, kLitVariants> lit_{};
     /// Matte shapes take the program that lights them at their corners: the driver rasterises in software.
     bool vertexLit_ = false;
+    /// The shadow map's side in texels, chosen for the driver.
+    int shadowSize_ = 1024;
     GLuint depth_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint patterns_ = 0;

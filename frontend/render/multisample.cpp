@@ -29,8 +29,16 @@ float printAnisotropy(std::string_view driver) {
     return softwareRasteriser(driver) ? 1.0f : kPrintAnisotropy;
 }
 
+bool printsBlendMipLevels(std::string_view driver) {
+    return !softwareRasteriser(driver);
+}
+
 int shadowTaps(std::string_view driver) {
     return softwareRasteriser(driver) ? 1 : 4;
+}
+
+int shadowMapSize(std::string_view driver) {
+    return softwareRasteriser(driver) ? 512 : 1024;
 }
 
 }  // namespace tarmac::frontend

@@ -26,13 +26,22 @@ bool softwareRasteriser(std::string_view driver);
 /// a message in `error` and is taken as "auto".
 int edgeSamples(std::string_view setting, std::string_view driver, std::string& error);
 
-/// The anisotropy the prints are filtered with: `kPrintAnisotropy` in hardware, 1 (plain trilinear
+/// The anisotropy the prints are filtered with: `kPrintAnisotropy` in hardware, 1 (plain mipmapped
 /// filtering, which still keeps lane lines from shimmering) on a software rasteriser.
 float printAnisotropy(std::string_view driver);
+
+/// Whether the prints blend the two mip levels nearest a pixel's footprint (trilinear filtering), as in
+/// hardware; a software rasteriser filters within the nearer level alone, half the texels a pixel reads,
+/// and the levels' own filtering still keeps lane-side prints calm.
+bool printsBlendMipLevels(std::string_view driver);
 
 /// The filtered shadow-map compares a lit pixel takes: four a texel apart (sixteen texels) in hardware, one
 /// (the four texels about the point, still an edge without steps) on a software rasteriser, where the taps
 /// are paid on every pixel the sun reaches.
 int shadowTaps(std::string_view driver);
+
+/// The shadow map's side in texels: 1024 in hardware; 512 on a software rasteriser, where the map's depth
+/// is drawn again every frame at a pixel's cost each, and the filtered compare keeps its edge soft.
+int shadowMapSize(std::string_view driver);
 
 }  // namespace tarmac::frontend

@@ -9,7 +9,8 @@ namespace tarmac::frontend {
 /// Layers in the array: every `Pattern` but None, in its order.
 constexpr int kPatternLayers = 5;
 
-/// Makes the texture, filtered with up to `anisotropy` (1 for none); 0 when the driver refuses.
-GLuint makePatternTextures(float anisotropy);
+/// Makes the texture, filtered with up to `anisotropy` (1 for none), trilinearly when `blendMipLevels`,
+/// else bilinearly within the nearest mip level; 0 when the driver refuses.
+GLuint makePatternTextures(float anisotropy, bool blendMipLevels);
 
 }  // namespace tarmac::frontend

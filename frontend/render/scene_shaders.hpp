@@ -43,6 +43,16 @@ namespace tarmac::frontend::shaders {
     "    float cone = cosine > -1.5 ? smoothstep(cosine, cosine + 0.1, dot(-l, uLampDirection[i])) : 1.0;\n" \
     "    return uLampRadiance[i].rgb * (max(dot(n, l), 0.0) * fall * fall * cone);\n"                        \
     "}\n"                                                                                                    \
+    "// The lamps that reach the shape: their count in the low four bits, then each one's index in three.\n" \
+    "// Software OpenGL runs both sides of a branch, so a loop over eight lamps each behind its own test\n"  \
+    "// paid for all eight; this one stops after the shape's own.\n"                                         \
+    "vec3 lamps(uint list, vec3 n, vec3 world) {\n"                                                          \
+    "    vec3 sum = vec3(0.0);\n"                                                                            \
+    "    uint count = list & 15u;\n"                                                                         \
+    "    for (uint k = 0u; k < count; ++k)\n"                                                                \
+    "        sum += lamp(int((list >> (4u + 3u * k)) & 7u), n, world);\n"                                    \
+    "    return sum;\n"                                                                                      \
+    "}\n"                                                                                                    \
     "#endif\n"
 
 /// `uMirror` reflects the scene in a showroom floor; the identity otherwise.
@@ -141,9 +151,7 @@ void main() {
     float facing = max(dot(n, -uSunDirection), 0.0);
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunRadiance * facing * shadow;
 #if LAMPS
-    // A fixed count unrolls, so each lamp's uniforms are read at a constant index rather than gathered.
-    for (int i = 0; i < 8; ++i)
-        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n, vWorld);
+    light += lamps(vLamps, n, vWorld);
 #endif
     vec3 colour = base.rgb * light;
     vec3 mirror = uHorizon;
@@ -273,8 +281,7 @@ void main() {
     vec3 light = uAmbient * vLight.x + uSunRadiance * (vLight.y * shadow);
 #if LAMPS
     vec3 n = normalize(vNormal), world = uEye - vToEye;
-    for (int i = 0; i < 8; ++i)
-        if ((vLamps & (1u << i)) != 0u) light += lamp(i, n, world);
+    light += lamps(vLamps, n, world);
 #endif
     vec3 colour = base.rgb * light;
     if (window > 0.0) {

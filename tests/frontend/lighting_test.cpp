@@ -145,21 +145,26 @@ TEST(EdgeSamples, TheLaunchsSettingWinsAndElseThePlayersChoiceReadsInTheSameWord
         EXPECT_EQ(antialiasSetting(c.launch, c.choice), c.setting) << c.launch << " / " << c.choice;
 }
 
-TEST(SoftwareFiltering, HardwareFiltersAnisotropicallyWithFourShadowTapsSoftwareTrilinearlyWithOne) {
+TEST(SoftwareFiltering,
+     HardwareFiltersTrilinearlyAndAnisotropicallyWithFourShadowTapsSoftwareWithinOneMipLevelWithOne) {
     struct Case {
         const char* driver;
         float anisotropy;
         int shadowTaps;
+        int shadowMapSize;
+        bool blendMipLevels;
     };
     const Case cases[] = {
-        {"AMD Radeon RX 6600", kPrintAnisotropy, 4},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 1},
-        {"softpipe", 1, 1},
-        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy, 4},
+        {"AMD Radeon RX 6600", kPrintAnisotropy, 4, 1024, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, 1, 512, false},
+        {"softpipe", 1, 1, 512, false},
+        {"Mesa Intel(R) UHD Graphics 620", kPrintAnisotropy, 4, 1024, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(printAnisotropy(c.driver), c.anisotropy) << c.driver;
         EXPECT_EQ(shadowTaps(c.driver), c.shadowTaps) << c.driver;
+        EXPECT_EQ(shadowMapSize(c.driver), c.shadowMapSize) << c.driver;
+        EXPECT_EQ(printsBlendMipLevels(c.driver), c.blendMipLevels) << c.driver;
     }
 }
 
