@@ -169,7 +169,8 @@ function pictureCheck(name, ...args) {
 }
 // Colours and interface rects (anchor, offset and size at 720p) as the window tests name them.
 const red = '0.8,0.05,0.05';
-const garageCar = '0.5,0.5,-20,-40,200,120';
+// The whole car on show, wheels and floor mirror too, for the low sports cars as well as car 1.
+const garageCar = '0.5,0.5,0,50,360,230';
 const speedometer = '0.5,0,0,78,190,132';
 const road = '0.5,0.5,0,-120,900,300';
 const tap = async (where) => { await page.touchscreen.tap(points(at[where]).x, points(at[where]).y); await settle(700); };
