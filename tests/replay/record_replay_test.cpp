@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/kept_car_choice.hpp"
 #include "app/physics_wiring.hpp"
@@ -95,6 +96,17 @@ void drive(Engine& engine, LaunchRecorder* recorder, const char* press) {
 
 class RecordReplay : public testing::TestWithParam<DrivingScene> {};
 
+// What `recorder` wrote, read back, and the launch its header names; the test fails when either cannot be
+// had.
+void readBack(LaunchRecorder& recorder, Recording& recording, std::optional<LaunchStart>& start) {
+    auto result = read(recorder.finish());
+    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));
+    recording = std::get<Recording>(std::move(result));
+    std::string error;
+    start = startFrom(recording.header, error);
+    ASSERT_TRUE(start) << error;
+}
+
 TEST_P(RecordReplay, PlaybackEndsOnTheRecordedHash) {
     RecordingDiagnostics diagnostics;
     LaunchStart start{
@@ -154,12 +166,9 @@ TEST(DailyRunReplay, TheRecordedDayDrawsTheRoad) {
     ASSERT_TRUE(recorded);
     LaunchRecorder recorder(recorded->engine(), headerFor(start));
     drive(recorded->engine(), &recorder, nullptr);
-    auto result = read(recorder.finish());
-    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));
-    const Recording& recording = std::get<Recording>(result);
-    std::string error;
-    auto replayStart = startFrom(recording.header, error);
-    ASSERT_TRUE(replayStart) << error;
+    Recording recording;
+    std::optional<LaunchStart> replayStart;
+    ASSERT_NO_FATAL_FAILURE(readBack(recorder, recording, replayStart));
     EXPECT_EQ(replayStart->date, "2031-03-14");
     replayStart->date = "2031-03-15";
     auto played = launchFor(*replayStart, diagnostics);
@@ -187,12 +196,9 @@ TEST(KeptCarReplay, PlaybackStartsWithTheKeptCar) {
     EXPECT_EQ(recorded->engine().launchState().read("CityController.CarSelect"), "20");
     LaunchRecorder recorder(recorded->engine(), headerFor(start));
     drive(recorded->engine(), &recorder, nullptr);
-    auto result = read(recorder.finish());
-    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << describe("drive", std::get<ReadError>(result));
-    const Recording& recording = std::get<Recording>(result);
-    std::string error;
-    auto replayStart = startFrom(recording.header, error);
-    ASSERT_TRUE(replayStart) << error;
+    Recording recording;
+    std::optional<LaunchStart> replayStart;
+    ASSERT_NO_FATAL_FAILURE(readBack(recorder, recording, replayStart));
 
     auto played = launchFor(*replayStart, diagnostics, keepingGame());
     ASSERT_TRUE(played);
