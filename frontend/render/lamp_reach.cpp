@@ -10,11 +10,28 @@ LampReach lampReach(const LightItem& lamp) {
     // The cone's tip, its rim at the range and the beam's far end all lie within this sphere: it touches the
     // tip and the rim, its centre on the axis at range / (2 cos half angle).
     const float radius = lamp.range / (2 * std::cos(kSpotHalfAngleDegrees * kDegToRad));
-    return {lamp.position + normalized(lamp.direction) * radius, radius};
+    const Vec3 axis = normalized(lamp.direction);
+    return {lamp.position + axis * radius, radius, lamp.position, axis};
 }
 
+namespace {
+
+/// Whether the sphere meets a spot's endless cone: its centre lies less than its radius outside the cone's
+/// side, and not wholly behind the tip. A point light's has no side.
+bool meetsCone(const LampReach& reach, Vec3 centre, float radius) {
+    if (reach.axis.x == 0 && reach.axis.y == 0 && reach.axis.z == 0) return true;
+    const Vec3 offset = centre - reach.tip;
+    const float along = dot(offset, reach.axis);
+    const float aside = std::sqrt(std::max(dot(offset, offset) - along * along, 0.0f));
+    const float angle = kSpotHalfAngleDegrees * kDegToRad;
+    // The distance from the centre to the cone's side, in the plane through the axis and the centre.
+    return std::cos(angle) * aside - std::sin(angle) * along < radius && along > -radius;
+}
+
+}  // namespace
+
 bool reachesSphere(const LampReach& reach, Vec3 centre, float radius) {
-    return length(centre - reach.centre) < reach.radius + radius;
+    return length(centre - reach.centre) < reach.radius + radius && meetsCone(reach, centre, radius);
 }
 
 bool reachesBox(const LampReach& reach, const Mat4& model) {
@@ -38,7 +55,7 @@ bool reachesBox(const LampReach& reach, const Mat4& model) {
         const float beyond = std::max(std::abs(dot(offset, axes[c])) / lengths[c] - 0.5f * lengths[c], 0.0f);
         outside += beyond * beyond;
     }
-    return outside < reach.radius * reach.radius;
+    return outside < reach.radius * reach.radius && meetsCone(reach, centre, 0.5f * std::sqrt(squares));
 }
 
 }  // namespace tarmac::frontend

@@ -13,15 +13,18 @@ inline constexpr float kSpotHalfAngleDegrees = 30;
 struct LampReach {
     Vec3 centre;
     float radius;
+    /// A spot's tip and unit axis; a zero axis for a point light, which shines all round.
+    Vec3 tip{}, axis{};
 };
 
 /// A point light's range about it; a spot's cone and the cap of its beam, which lie in a sphere well inside
 /// the range about the spot.
 LampReach lampReach(const LightItem& lamp);
-/// Whether the reach meets the sphere about `centre`.
+/// Whether the reach meets the sphere about `centre`: within the sphere and, for a spot, its cone.
 bool reachesSphere(const LampReach& reach, Vec3 centre, float radius);
-/// Whether the reach meets the unit box about the origin, -0.5 to 0.5 along each axis, as `model` places it;
-/// a sheared or flattened box is measured by the sphere round it.
+/// Whether the reach meets the unit box about the origin, -0.5 to 0.5 along each axis, as `model` places it,
+/// and for a spot the cone meets the sphere round the box; a sheared or flattened box is measured by its
+/// sphere alone.
 bool reachesBox(const LampReach& reach, const Mat4& model);
 
 }  // namespace tarmac::frontend

@@ -32,6 +32,8 @@ TEST(LampReach, ASpotReachesItsConeAndItsRangeAlone) {
         {{0, 0, 0.5f}, true},                       // just ahead of the lamp
         {{0, 0, 34.5f}, true},                      // the beam's far end
         {{34.5f * 0.5f, 0, 34.5f * 0.866f}, true},  // the rim of the cone at the range
+        {{9, 0, 20}, true},                         // inside the cone, near its side
+        {{15, 0, 20}, false},                       // beside the beam, though within the sphere round it
         {{0, 0, -10}, false},                       // behind the lamp, within its range
         {{20, 0, 5}, false},                        // beside it, well outside the cone
         {{0, 0, 42}, false},                        // well past the range
