@@ -60,9 +60,10 @@ void LampTiles::cutAlong(const DrawItem& item, int axis) {
         for (++i; i < lit_.size() && lit_[i].first <= to; ++i)
             to = std::max(to, lit_[i].second);
         if (from > cuts_.back()) cuts_.push_back(from);
-        const float tiles = std::ceil((to - from) * metres / kTileMetres);
-        for (float k = 1; k <= tiles; ++k)
-            cuts_.push_back(from + (to - from) * k / tiles);
+        const int tiles = static_cast<int>(std::ceil((to - from) * metres / kTileMetres));
+        for (int k = 1; k < tiles; ++k)
+            cuts_.push_back(from + (to - from) * static_cast<float>(k) / static_cast<float>(tiles));
+        if (to > cuts_.back()) cuts_.push_back(to);
     }
     if (cuts_.back() < 0.5f) cuts_.push_back(0.5f);
 }
