@@ -238,7 +238,7 @@ void InterfaceView::draw(Engine& engine, const FrameScene& scene, const ViewSetu
             // A dark backing and a light outline keep the see-through buttons readable over a bright day
             // road and a night one alike.
             ImU32 fill = down[static_cast<int>(b)] ? IM_COL32(255, 255, 255, 140) : IM_COL32(20, 24, 32, 110);
-            list->AddRectFilled(min(r), max(r), fill, 16 * s);
+            fillUnderEdge(list, min(r), max(r), fill, 16 * s);
             list->AddRect(min(r), max(r), IM_COL32(255, 255, 255, 170), 16 * s, 0, 2.5f * s);
             drawText(list, font_, driveButtonCaption(b, driveLayout_), 30 * s, r, IM_COL32_WHITE);
         }

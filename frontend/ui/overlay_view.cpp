@@ -50,9 +50,16 @@ ButtonLook ButtonLook::highlighted() {
     return {IM_COL32(200, 130, 20, 235), IM_COL32(255, 220, 120, 255), IM_COL32_WHITE, 3};
 }
 
+void fillUnderEdge(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float rounding) {
+    const ImDrawListFlags flags = list->Flags;
+    list->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    list->AddRectFilled(min, max, color, rounding);
+    list->Flags = flags;
+}
+
 void drawButton(ImDrawList* list, ImFont* font, const ScreenRect& r, const char* caption,
                 const ButtonLook& look, float scale, const char* hint, ImU32 hintInk) {
-    list->AddRectFilled(topLeft(r), bottomRight(r), look.fill, 8 * scale);
+    fillUnderEdge(list, topLeft(r), bottomRight(r), look.fill, 8 * scale);
     list->AddRect(topLeft(r), bottomRight(r), look.edge, 8 * scale, 0, look.edgeWidth * scale);
     if (!hint || !*hint) {
         drawText(list, font, caption, std::clamp(r.h * 0.45f, 12 * scale, 30 * scale), r, look.ink);
@@ -100,7 +107,7 @@ void OverlayView::draw(const Engine& engine, const Screens& screens, Vec2 screen
     if (std::optional<OverlayScreen> shown = screens.overlay(engine, screen)) {
         list->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(0, 0, 0, 150));
         const ScreenRect& p = shown->panel;
-        list->AddRectFilled(topLeft(p), bottomRight(p), IM_COL32(18, 26, 44, 255), 16 * s);
+        fillUnderEdge(list, topLeft(p), bottomRight(p), IM_COL32(18, 26, 44, 255), 16 * s);
         list->AddRect(topLeft(p), bottomRight(p), IM_COL32(150, 190, 255, 160), 16 * s, 0, 2 * s);
         drawText(list, font_, shown->title.c_str(), 40 * s, titleRect(*shown, screen), IM_COL32_WHITE);
         for (const OverlayText& t : shown->texts)

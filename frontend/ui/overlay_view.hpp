@@ -14,6 +14,11 @@ namespace tarmac::frontend {
 void drawText(ImDrawList* list, ImFont* font, const char* text, float size, const ScreenRect& r, ImU32 color,
               bool left = false);
 
+/// A plate whose border an edge is stroked over (as `drawButton`'s is): the stroke already smooths the
+/// border, so the plate goes without ImGui's anti-aliased fringe, thin triangles that a software
+/// rasteriser would pay for under the stroke. `rounding` in window pixels.
+void fillUnderEdge(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 color, float rounding);
+
 /// How a button is painted: its plate, its edge and its caption.
 struct ButtonLook {
     ImU32 fill, edge, ink;
