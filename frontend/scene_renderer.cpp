@@ -43,6 +43,12 @@ Vec3 centreOf(const Mat4& m) {
     return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
+/// The sphere that holds a model's part placed by `model`: the part lies about its own middle, which may be
+/// metres from its object's origin.
+std::pair<Vec3, float> modelBounds(const Mat4& model, const GpuMesh& mesh) {
+    return {model.project(mesh.centre), mesh.radius * largestScale(model)};
+}
+
 /// Where the eye of a view matrix stands: its rotation is orthonormal, so the eye is minus its transposed
 /// rotation times its translation.
 Vec3 eyeOf(const Mat4& view) {
@@ -193,11 +199,14 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<Dra
         const bool blended = layer != Layer::Solid;
         // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
         if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
+        // A car casts its shadow outline from its body, its other parts nothing.
+        const std::size_t drawn = casters ? models_.shadowCaster(mesh) : mesh;
+        if (drawn == ModelMeshes::kNone) continue;
         // The lit pass draws the shapes apart by the program they need; the shadow pass needs no such split.
         for (int variant = casters ? kLitVariants - 1 : 0; variant < kLitVariants; ++variant) {
             // Planes are seen from both sides, see-through shapes show their far side through the near one
             // (the ghost shows only its near side), and a mirrored shape turns its faces inside out.
-            Batch batch{.mesh = mesh,
+            Batch batch{.mesh = drawn,
                         .first = instances_.size(),
                         .count = 0,
                         .cull = mesh != kPlane && layer != Layer::SeeThrough,
@@ -208,7 +217,9 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<Dra
                 std::size_t index = order_[byMesh_[k]].second;
                 const DrawItem& item = items[index];
                 if (!casters && litVariant(item, lampLists_[index]) != variant) continue;
-                if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
+                auto [centre, radius] =
+                    drawn == mesh ? bounds_[index] : modelBounds(item.model, meshes_[drawn]);
+                if (!inView(frustum, centre, radius)) continue;
                 // A ghost faded out entirely takes no part, not even in the depth of its own shell.
                 if (layer == Layer::Ghost && item.color.a <= 0) continue;
                 Instance in;
@@ -248,10 +259,8 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
                                     : static_cast<std::size_t>(item.shape));
         const Mat4& model = item.model;
-        // A model's part lies about its own middle, which may be metres from its object's origin.
         if (item.mesh && meshOf_.back() != ModelMeshes::kNone) {
-            const GpuMesh& mesh = meshes_[meshOf_.back()];
-            bounds_.push_back({model.project(mesh.centre), mesh.radius * largestScale(model)});
+            bounds_.push_back(modelBounds(model, meshes_[meshOf_.back()]));
         } else {
             bounds_.push_back({centreOf(model), boundingRadius(model)});
         }

@@ -265,4 +265,12 @@ CarModel buildCar(const CarParams& p) {
     return model;
 }
 
+TriangleList shadowOutline(const CarModel& model) {
+    TriangleList joined;
+    for (std::string_view name : kShadowParts)
+        if (const SubMesh* part = model.part(name))
+            joined.insert(joined.end(), part->triangles.begin(), part->triangles.end());
+    return joined;
+}
+
 }  // namespace tarmac::models

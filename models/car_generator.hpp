@@ -31,6 +31,13 @@ inline constexpr std::string_view kCarParts[] = {
     "BackTrans2",   "Lamps",       "Plate",       "Tyres",       "Rims",        "WheelBacks",
     "Rim1",         "Rim2",        "Rim3",        "TaxiSign",    "PoliceBar"};
 
+/// The parts that make a car's shape against the sun, all built in the model's frame, the body first. The
+/// rest lie within them (lamps, grille, plate, interior, the rims behind their wheel backs), so the car's
+/// shadow is theirs: a shadow map draws them as one mesh under the body's placement, one draw a car and not
+/// twenty.
+inline constexpr std::string_view kShadowParts[] = {"Body",       "Windows",  "Trim",     "Tyres",
+                                                    "WheelBacks", "TaxiSign", "PoliceBar"};
+
 struct CarModel {
     CarLayout layout;
     /// One per name of `kCarParts`, in that order.
@@ -41,6 +48,8 @@ struct CarModel {
 };
 
 CarLayout layoutOf(const CarParams& params);
+/// The triangles of every part of `kShadowParts`, joined.
+TriangleList shadowOutline(const CarModel& model);
 CarModel buildCar(const CarParams& params);
 
 }  // namespace tarmac::models

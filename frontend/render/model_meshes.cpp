@@ -54,6 +54,11 @@ GpuMesh uploadMesh(const std::vector<models::MeshVertex>& triangles) {
     return m;
 }
 
+std::size_t ModelMeshes::shadowCaster(std::size_t mesh) const {
+    auto found = casters_.find(mesh);
+    return found == casters_.end() ? mesh : found->second;
+}
+
 void releaseMesh(GpuMesh& m) {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ebo) glDeleteBuffers(1, &m.ebo);
@@ -76,6 +81,7 @@ std::size_t ModelMeshes::find(const std::string& name, std::vector<GpuMesh>& mes
     }
     // The whole model at once: its other parts are about to be asked for too.
     models::CarModel built = models::buildCar(*params);
+    std::size_t body = kNone;
     for (const models::SubMesh& part : built.parts) {
         std::string key = model + "/" + part.part;
         if (parts_.count(key)) continue;
@@ -83,8 +89,14 @@ std::size_t ModelMeshes::find(const std::string& name, std::vector<GpuMesh>& mes
             parts_.emplace(key, kNone);
             continue;
         }
+        if (part.part == models::kShadowParts[0]) body = meshes.size();
+        casters_.emplace(meshes.size(), kNone);
         parts_.emplace(key, meshes.size());
         meshes.push_back(uploadMesh(part.triangles));
+    }
+    if (body != kNone) {
+        casters_[body] = meshes.size();
+        meshes.push_back(uploadMesh(models::shadowOutline(built)));
     }
     auto found = parts_.find(name);
     if (found != parts_.end()) return found->second;

@@ -37,10 +37,16 @@ public:
     /// The index in `meshes` of the named part, building and appending its model's parts on first sight.
     /// An unknown name is logged once.
     std::size_t find(const std::string& name, std::vector<GpuMesh>& meshes);
+    /// What the shadow map draws for the mesh at `mesh` of `meshes`: a model's body stands for its whole
+    /// shadow outline (`models::shadowOutline`), its other parts for nothing (`kNone`); a mesh of no model
+    /// casts itself.
+    std::size_t shadowCaster(std::size_t mesh) const;
 
 private:
     const models::CarTable* table_ = nullptr;
     std::unordered_map<std::string, std::size_t> parts_;
+    /// The shadow map's mesh for each model part's mesh, by its index.
+    std::unordered_map<std::size_t, std::size_t> casters_;
 };
 
 }  // namespace tarmac::frontend

@@ -148,5 +148,36 @@ TEST(CarGenerator, EachWheelSetShapesItsRim) {
     EXPECT_LT(face.high.x, 0.5f * model.layout.tyreWidth + 0.01f);
 }
 
+TEST(CarGenerator, TheShadowOutlineHoldsEveryPartOfTheCar) {
+    for (const auto& [name, p] : shippedTable().models) {
+        SCOPED_TRACE(name);
+        CarModel model = buildCar(p);
+        TriangleList outline = shadowOutline(model);
+        std::size_t joined = 0;
+        for (std::string_view part : kShadowParts) {
+            ASSERT_NE(model.part(part), nullptr) << part;
+            joined += model.part(part)->triangles.size();
+        }
+        EXPECT_EQ(outline.size(), joined);
+        // Every other part lies within the outline's box where the car's template places it, so leaving
+        // it out of the shadow map loses nothing of the car's shadow.
+        Bounds box = boundsOf(outline);
+        const CarLayout& l = model.layout;
+        for (const SubMesh& part : model.parts) {
+            Vec3 at{};
+            if (part.part == "Lamps") at = l.lamp;
+            if (part.part == "Plate") at = l.plate;
+            if (part.part.rfind("Rim", 0) == 0 && part.part != "Rims") at = l.wheels[1];
+            for (const MeshVertex& v : part.triangles) {
+                Vec3 q = v.position + at;
+                ASSERT_TRUE(q.x >= box.low.x - 0.02f && q.y >= box.low.y - 0.02f &&
+                            q.z >= box.low.z - 0.02f && q.x <= box.high.x + 0.02f &&
+                            q.y <= box.high.y + 0.02f && q.z <= box.high.z + 0.02f)
+                    << part.part << " at " << q.x << " " << q.y << " " << q.z;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarmac::models
