@@ -157,12 +157,16 @@ bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
     return error.empty();
 }
 
-std::uint32_t SceneRenderer::lampsReaching(Vec3 centre, float radius) const {
+std::uint32_t SceneRenderer::lampsReaching(const DrawItem& item, const std::pair<Vec3, float>& bounds) const {
     static_assert(kMaxLights <= 8 && 4 + 3 * kMaxLights <= 32, "a lamp list's indices take three bits each");
     // The count in the low four bits, then each lamp's index in three: the lit shader's `lamps` reads it.
     std::uint32_t count = 0, list = 0;
-    for (std::uint32_t i = 0; i < lamps_.size(); ++i)
-        if (length(centre - lamps_[i]->position) < lamps_[i]->range + radius) list |= i << (4 + 3 * count++);
+    // A shape of its own (a box, a plane...) is measured by its box, which for a road is far tighter than
+    // the sphere round it; a model's part by its sphere.
+    for (std::uint32_t i = 0; i < reaches_.size(); ++i)
+        if (item.mesh ? reachesSphere(reaches_[i], bounds.first, bounds.second)
+                      : reachesBox(reaches_[i], item.model))
+            list |= i << (4 + 3 * count++);
     return list | count;
 }
 
@@ -173,14 +177,14 @@ std::pair<SceneRenderer::Layer, std::size_t> SceneRenderer::drawGroup(const std:
     return {layer, meshOf_[index]};
 }
 
-void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum,
-                                  bool casters) {
+void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<DrawItem>& items,
+                                  const Mat4& frustum, bool casters) {
     out.clear();
     constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
     // Runs of one mesh in `byMesh_`: solid ones first, then the see-through ones.
     for (std::size_t run = 0; run < byMesh_.size();) {
         std::size_t first = run, end = run;
-        auto group = [&](std::size_t k) { return drawGroup(scene.items, order_[byMesh_[k]].second); };
+        auto group = [&](std::size_t k) { return drawGroup(items, order_[byMesh_[k]].second); };
         while (end < byMesh_.size() && group(end) == group(first))
             ++end;
         run = end;
@@ -201,7 +205,7 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const FrameScene& sce
                         .blend = layer != Layer::Solid};
             for (std::size_t k = first; k < end; ++k) {
                 std::size_t index = order_[byMesh_[k]].second;
-                const DrawItem& item = scene.items[index];
+                const DrawItem& item = items[index];
                 if (!casters && litVariant(item, lampLists_[index]) != variant) continue;
                 if (!inView(frustum, bounds_[index].first, bounds_[index].second)) continue;
                 // A ghost faded out entirely takes no part, not even in the depth of its own shell.
@@ -236,8 +240,10 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     bounds_.clear();
     lampLists_.clear();
     meshOf_.clear();
-    for (std::size_t i = 0; i < scene.items.size(); ++i) {
-        const DrawItem& item = scene.items[i];
+    // Wide ground under lamps is drawn in tiles, each lit by the lamps that reach it alone.
+    const std::vector<DrawItem>& items = tiles_.cut(scene.items, reaches_);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
                                     : static_cast<std::size_t>(item.shape));
         const Mat4& model = item.model;
@@ -249,7 +255,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
             bounds_.push_back({centreOf(model), boundingRadius(model)});
         }
         order_.push_back({view.project(bounds_.back().first).z, i});
-        lampLists_.push_back(lampsReaching(bounds_.back().first, bounds_.back().second));
+        lampLists_.push_back(lampsReaching(item, bounds_.back()));
     }
     // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
     // See-through shapes (smoke, fading skid marks, lenses) come after every solid one, far to near, so they
@@ -260,7 +266,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         byMesh_[k] = k;
     constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
     std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
-        auto ga = drawGroup(scene.items, order_[a].second), gb = drawGroup(scene.items, order_[b].second);
+        auto ga = drawGroup(items, order_[a].second), gb = drawGroup(items, order_[b].second);
         if (ga != gb) return ga < gb;
         if (ga.first != Layer::Solid) return a > b;
         // Ground prints lie in layers, a lane line over the road over the grass: the top one first, so the
@@ -272,9 +278,9 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         return a < b;
     });
     instances_.clear();
-    appendBatches(batches_, scene, viewProjection, false);
+    appendBatches(batches_, items, viewProjection, false);
     casters_.clear();
-    if (sunViewProjection) appendBatches(casters_, scene, *sunViewProjection, true);
+    if (sunViewProjection) appendBatches(casters_, items, *sunViewProjection, true);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // A fresh store each frame, so the driver need not wait for the last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -375,8 +381,7 @@ void SceneRenderer::setFrameUniforms(const FrameScene& scene, const Lighting& li
     std::array<float, 3 * kMaxLights> directions{};
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
         const LightItem& l = *lamps_[i];
-        // Spots light a cone of about 60 degrees about their forward axis.
-        float cone = l.type == Light::Type::Spot ? std::cos(30 * kDegToRad) : -2.0f;
+        float cone = l.type == Light::Type::Spot ? std::cos(kSpotHalfAngleDegrees * kDegToRad) : -2.0f;
         Vec3 d = normalized(l.direction);
         std::array<float, 4> position{l.position.x, l.position.y, l.position.z, 1 / l.range};
         Vec3 shining = l.radiance * lighting.lampShare;
@@ -428,6 +433,9 @@ void SceneRenderer::draw(const FrameScene& scene, const ViewSetup& view) {
     Lighting lighting = lightingOf(scene);
     // By day no shape is drawn with the lamps' shader at all.
     chooseLamps(scene.lights, lighting, view.focus, kMaxLights, lamps_);
+    reaches_.clear();
+    for (const LightItem* lamp : lamps_)
+        reaches_.push_back(lampReach(*lamp));
 
     // The shadow map covers a box around the focus, seen from the sun.
     constexpr float kShadowReach = 40;

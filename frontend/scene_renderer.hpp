@@ -15,6 +15,7 @@
 #include "frontend/gl.hpp"
 #include "frontend/render/frame_target.hpp"
 #include "frontend/render/halo_pass.hpp"
+#include "frontend/render/lamp_tiles.hpp"
 #include "frontend/render/lighting.hpp"
 #include "frontend/render/model_meshes.hpp"
 #include "frontend/render/sky_pass.hpp"
@@ -100,9 +101,11 @@ private:
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
                 const Mat4* sunViewProjection);
     /// `casters`: batches for the shadow pass, which leaves out what casts no shadow.
-    void appendBatches(std::vector<Batch>& out, const FrameScene& scene, const Mat4& frustum, bool casters);
-    /// Which of `lamps_` can reach a shape, so the lit shader loops over those alone.
-    std::uint32_t lampsReaching(Vec3 centre, float radius) const;
+    void appendBatches(std::vector<Batch>& out, const std::vector<DrawItem>& items, const Mat4& frustum,
+                       bool casters);
+    /// Which of `lamps_` can reach a shape, given its bounding sphere, so the lit shader loops over those
+    /// alone.
+    std::uint32_t lampsReaching(const DrawItem& item, const std::pair<Vec3, float>& bounds) const;
     /// `casters`: the shadow pass, drawn with the depth program as it stands; else each batch's lit program,
     /// the batches of `layer` alone. `reflection`: the mirrored pass, which leaves out the planes and, on a
     /// software rasteriser, lights every shape at its corners, shine and all left to the floor's own.
@@ -144,6 +147,9 @@ private:
     /// The lamp arrays of the programs that shade lamps, by `litVariant`.
     std::array<LampUniforms, kLitVariants> lampUniforms_{};
     std::vector<const LightItem*> lamps_;
+    /// Where each of `lamps_` can light.
+    std::vector<LampReach> reaches_;
+    LampTiles tiles_;
     /// Draw items by their depth in view, nearest first.
     std::vector<std::pair<float, std::size_t>> order_;
     /// Each draw item's lamps, as `lampsReaching` gives them.

@@ -55,6 +55,16 @@ namespace tarmac::frontend::shaders {
     "}\n"                                                                                                    \
     "#endif\n"
 
+// A building's window pane under `light`: dark glass mirroring `mirror`, and lit from within in a share of
+// the cells of the print's coordinates `uv`, the same cells every frame.
+#define TARMAC_WINDOW_PANE                                                                            \
+    "uniform float uLitWindows;\n"                                                                    \
+    "vec3 windowPane(vec2 uv, vec3 light, vec3 mirror) {\n"                                           \
+    "    vec2 cell = floor(uv * 2.0);\n"                                                              \
+    "    float lit = step(fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453), uLitWindows);\n" \
+    "    return vec3(0.05, 0.07, 0.09) * light + mirror * 0.3 + lit * vec3(1.0, 0.78, 0.45);\n"       \
+    "}\n"
+
 /// `uMirror` reflects the scene in a showroom floor; the identity otherwise.
 inline constexpr const char* kLitVertex = TARMAC_INSTANCE_INPUTS R"(
 uniform mat4 uViewProjection;
@@ -87,7 +97,7 @@ void main() {
 /// shades both sides of a branch, so what a shape does not need is left out of its program rather than
 /// branched round. `vSurface`: the finish (0 matte, 1 paint, 2 glass, 3 rubber, 4 metal), the print (0 none,
 /// then the layers of `uPatterns` from 1), the light the surface gives of its own and its share of mirror.
-inline constexpr const char* kLitFragment = TARMAC_SKY TARMAC_LAMP R"(
+inline constexpr const char* kLitFragment = TARMAC_SKY TARMAC_LAMP TARMAC_WINDOW_PANE R"(
 in vec3 vNormal;
 in vec4 vSun;
 in vec4 vColor;
@@ -98,7 +108,6 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform float uFogDensity;
-uniform float uLitWindows;
 uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
@@ -180,12 +189,7 @@ void main() {
         colour += highlight;
     }
 #endif
-    if (window > 0.0) {
-        vec2 cell = floor(uv * 2.0);
-        float lit = step(fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453), uLitWindows);
-        vec3 pane = vec3(0.05, 0.07, 0.09) * light + mirror * 0.3 + lit * vec3(1.0, 0.78, 0.45);
-        colour = mix(colour, pane, window);
-    }
+    if (window > 0.0) colour = mix(colour, windowPane(uv, light, mirror), window);
     colour += vColor.rgb * vSurface.z;
     // Fog by the square of the distance: near things keep their colour, the far view closes in the horizon's.
     float depth = distance * uFogDensity;
@@ -245,7 +249,7 @@ void main() {
 )";
 
 /// `vSurface` here: the share of mirror, the print, the light of its own, whether the print's windows show.
-inline constexpr const char* kVertexLitFragment = TARMAC_LAMP R"(
+inline constexpr const char* kVertexLitFragment = TARMAC_LAMP TARMAC_WINDOW_PANE R"(
 in vec2 vLight;
 in vec2 vUv;
 in vec3 vShadowPoint;
@@ -261,7 +265,6 @@ uniform vec3 uHorizon;
 uniform vec3 uSunRadiance;
 uniform vec3 uAmbient;
 uniform float uFogDensity;
-uniform float uLitWindows;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2DArray uPatterns;
@@ -284,12 +287,7 @@ void main() {
     light += lamps(vLamps, n, world);
 #endif
     vec3 colour = base.rgb * light;
-    if (window > 0.0) {
-        vec2 cell = floor(vUv * 2.0);
-        float lit = step(fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453), uLitWindows);
-        vec3 pane = vec3(0.05, 0.07, 0.09) * light + uHorizon * 0.3 + lit * vec3(1.0, 0.78, 0.45);
-        colour = mix(colour, pane, window);
-    }
+    if (window > 0.0) colour = mix(colour, windowPane(vUv, light, uHorizon), window);
     colour += vColor.rgb * vSurface.z;
     // Fog by the square of the distance, as the full program has it.
     float depth2 = dot(vToEye, vToEye) * uFogDensity * uFogDensity;
@@ -370,5 +368,6 @@ void main() {
 #undef TARMAC_INSTANCE_INPUTS
 #undef TARMAC_SKY
 #undef TARMAC_LAMP
+#undef TARMAC_WINDOW_PANE
 
 }  // namespace tarmac::frontend::shaders
