@@ -94,6 +94,9 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
     w->options_ = std::move(options);
     w->ghost_ = std::make_unique<GhostCar>(w->options_.ghostFolder);
     w->scripted_ = !w->options_.interactive;
+    // Sound before the OpenGL context: in a web page the context waits for a browser's graphics process that
+    // may still be starting, so the sound device's opening goes into that wait rather than after it.
+    w->audio_ = std::make_unique<AudioOutput>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kContextMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -141,7 +144,6 @@ std::unique_ptr<GameWindow> GameWindow::open(WindowOptions options, std::string&
 
     w->renderer_ = std::make_unique<SceneRenderer>();
     if (!w->renderer_->init(error)) return nullptr;
-    w->audio_ = std::make_unique<AudioOutput>();
     return w;
 }
 

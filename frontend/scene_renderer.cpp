@@ -9,6 +9,7 @@
 #include "frontend/render/ground_patterns.hpp"
 #include "frontend/render/multisample.hpp"
 #include "frontend/render/pattern_textures.hpp"
+#include "frontend/render/renderer_name.hpp"
 #include "frontend/render/scene_shaders.hpp"
 
 namespace tarmac::frontend {
@@ -99,8 +100,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string& error) {
-    const auto* named = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string_view driver = named ? named : "";
+    const std::string driver = rendererName();
     vertexLit_ = softwareRasteriser(driver);
     shadowSize_ = shadowMapSize(driver);
     for (int variant = 0; variant < kLitVariants; ++variant) {
@@ -158,8 +158,7 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 bool SceneRenderer::setAntialias(std::string_view setting, std::string& error) {
-    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    samples_ = edgeSamples(setting, driver ? driver : "", error);
+    samples_ = edgeSamples(setting, rendererName(), error);
     samplesAtLow_ = setting == "on";
     return error.empty();
 }

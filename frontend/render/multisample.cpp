@@ -5,7 +5,10 @@
 namespace tarmac::frontend {
 
 bool softwareRasteriser(std::string_view driver) {
-    constexpr std::array<std::string_view, 4> kSoftware{"llvmpipe", "softpipe", "SWR", "Software"};
+    // Mesa's rasterisers, and Chromium's SwiftShader (which a browser without a usable graphics card draws
+    // with).
+    constexpr std::array<std::string_view, 5> kSoftware{"llvmpipe", "softpipe", "SWR", "Software",
+                                                        "SwiftShader"};
     for (std::string_view name : kSoftware)
         if (driver.find(name) != std::string_view::npos) return true;
     return false;

@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, 3> kAntialiasWords{"off", "on", "a
 /// the command line's), else the player's choice, an index into `kAntialiasWords`.
 std::string_view antialiasSetting(std::string_view launch, int playerChoice);
 
-/// Whether `driver` (the GL_RENDERER string) rasterises on the processor.
+/// Whether `driver` (the name `rendererName` gives) rasterises on the processor.
 bool softwareRasteriser(std::string_view driver);
 
 /// "on", "off" or "auto"; "auto" (or unset) keeps the samples to hardware drivers. Any other setting gives

@@ -98,16 +98,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tarmac_scene_frame_ms(const char* set, in
 int main() {
     markStart("main");
     page = new Page();  // lives as long as the page
-    frontend::WindowOptions options;
-    options.width = EM_ASM_INT({ return window.innerWidth; });
-    options.height = EM_ASM_INT({ return window.innerHeight; });
-    std::string error;
-    page->window = frontend::GameWindow::open(std::move(options), error);
-    if (!page->window) {
-        showPageProblem("This browser cannot show the game: " + error);
-        return 1;
-    }
-    markStart("window");
+    // The content, the store and the garage first: a browser's graphics process that has just started is
+    // still setting up, and the window's context waits for it, so the page does this work meanwhile.
     LaunchOptions launchOptions;
     launchOptions.contentRoot = "/content";
     launchOptions.prefsPath = kSavePath;
@@ -122,10 +114,20 @@ int main() {
     markStart("launch");
     attachPhysics(*page->launch);
     Engine& engine = page->launch->engine();
-    page->window->attach(engine);
     engine.loadScene(SceneSet::OpenWorld, 0);
     engine.applyPendingLoad();
     markStart("garage");
+    frontend::WindowOptions options;
+    options.width = EM_ASM_INT({ return window.innerWidth; });
+    options.height = EM_ASM_INT({ return window.innerHeight; });
+    std::string error;
+    page->window = frontend::GameWindow::open(std::move(options), error);
+    if (!page->window) {
+        showPageProblem("This browser cannot show the game: " + error);
+        return 1;
+    }
+    markStart("window");
+    page->window->attach(engine);
     page->last = emscripten_get_now() / 1000.0;
     gameStarted();
     emscripten_set_main_loop(frame, 0, 0);
