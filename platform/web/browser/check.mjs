@@ -8,6 +8,7 @@
 import { createRequire } from 'node:module';
 import { spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { startSteps } from './start_steps.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -67,20 +68,8 @@ async function pictureFacts(png) {
   return facts;
 }
 
-// Where a start goes: the page's files as they arrived and the page's own marks, in ms from the request.
-async function startSteps() {
-  return page.evaluate(() => {
-    const steps = [['page', performance.getEntriesByType('navigation')[0].responseEnd]];
-    for (const r of performance.getEntriesByType('resource'))
-      if (/\/index\.(js|wasm|data)$/.test(r.name)) steps.push([`${r.name.split('/').pop()} arrived`, r.responseEnd]);
-    for (const m of performance.getEntriesByType('mark'))
-      if (m.name.startsWith('tarmac:')) steps.push([m.name.slice('tarmac:'.length), m.startTime]);
-    return steps.sort((a, b) => a[1] - b[1]);
-  });
-}
-
 const coldMs = await load();
-const steps = await startSteps();
+const steps = await startSteps(page);
 for (const [name, ms] of steps) console.log(`  ${ms.toFixed(0).padStart(6)} ms  ${name}`);
 const firstFrame = steps.find(([name]) => name === 'first-frame');
 console.log(`cold start to first frame: ${firstFrame ? firstFrame[1].toFixed(0) : '?'} ms (${coldMs} ms as the check waited)`);

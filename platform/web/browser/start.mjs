@@ -4,6 +4,7 @@
 // the median of each step and the time between the steps.
 // usage: node start.mjs URL [STARTS]
 import { createRequire } from 'node:module';
+import { startSteps } from './start_steps.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -25,14 +26,7 @@ async function coldStart() {
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => performance.getEntriesByName('tarmac:first-frame').length > 0,
       { timeout: 60000 });
-    return await page.evaluate(() => {
-      const steps = [['page', performance.getEntriesByType('navigation')[0].responseEnd]];
-      for (const r of performance.getEntriesByType('resource'))
-        if (/\/index\.(js|wasm|data)$/.test(r.name)) steps.push([`${r.name.split('/').pop()} arrived`, r.responseEnd]);
-      for (const m of performance.getEntriesByType('mark'))
-        if (m.name.startsWith('tarmac:')) steps.push([m.name.slice('tarmac:'.length), m.startTime]);
-      return steps.sort((a, b) => a[1] - b[1]);
-    });
+    return await startSteps(page);
   } finally {
     await browser.close();
   }
