@@ -84,7 +84,8 @@ bool blendedItem(const DrawItem& item) {
 
 int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) const {
     const bool shiny = item.finish != Finish::Matte;
-    return (lamps != 0 ? kLampsVariant : 0) | (shiny ? kShinyVariant : vertexLit_ ? kVertexLitVariant : 0);
+    const int atCorners = kVertexLitVariant | (item.pattern == Pattern::Facade ? kWindowsVariant : 0);
+    return (lamps != 0 ? kLampsVariant : 0) | (shiny ? kShinyVariant : vertexLit_ ? atCorners : 0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -105,9 +106,10 @@ bool SceneRenderer::init(std::string& error) {
     shadowSize_ = shadowMapSize(driver);
     for (int variant = 0; variant < kLitVariants; ++variant) {
         const bool atCorners = variant & kVertexLitVariant;
-        if (atCorners && (!vertexLit_ || variant & kShinyVariant)) continue;
+        if (atCorners ? !vertexLit_ || variant & kShinyVariant : variant & kWindowsVariant) continue;
         std::string defines = std::string("#define LAMPS ") + (variant & kLampsVariant ? "1" : "0") +
                               "\n#define SHINY " + (variant & kShinyVariant ? "1" : "0") +
+                              "\n#define WINDOWS " + (variant & kWindowsVariant ? "1" : "0") +
                               "\n#define SHADOW_TAPS " + std::to_string(shadowTaps(driver)) + "\n";
         lit_[variant] =
             atCorners
@@ -304,7 +306,9 @@ void SceneRenderer::drawBatches(const std::vector<Batch>& batches, bool casters,
         if (reflection && b.mesh == static_cast<std::size_t>(MeshShape::Plane)) continue;
         // The lit pass leaves out the back faces of closed shapes: they would be shaded only to be hidden.
         // What a floor mirrors shows dimmed under it, so on software OpenGL it is not worth its shine.
-        int program = reflection && vertexLit_ ? (b.program & kLampsVariant) | kVertexLitVariant : b.program;
+        int program = reflection && vertexLit_
+                          ? (b.program & kLampsVariant) | kVertexLitVariant | kWindowsVariant
+                          : b.program;
         if (!casters) glUseProgram(lit_[program]);
         if (!casters && b.blend)
             glEnable(GL_BLEND);

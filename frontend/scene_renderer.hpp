@@ -90,8 +90,10 @@ private:
     };
 
     /// The lit programs' variants, by bits: lamps reach the shape, its finish shines, its light is worked out
-    /// at its corners (matte shapes on a software rasteriser; never with a shine).
-    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kVertexLitVariant = 4, kLitVariants = 8;
+    /// at its corners (matte shapes on a software rasteriser; never with a shine), its print has window panes
+    /// (told apart at the corners alone: the full programs always have them).
+    static constexpr int kLampsVariant = 1, kShinyVariant = 2, kVertexLitVariant = 4, kWindowsVariant = 8,
+                         kLitVariants = 16;
     /// The lit program an item needs, given the lamps that reach it.
     int litVariant(const DrawItem& item, std::uint32_t lamps) const;
     /// An item's layer and mesh: the order its batch draws in.

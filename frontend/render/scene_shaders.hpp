@@ -249,6 +249,8 @@ void main() {
 )";
 
 /// `vSurface` here: the share of mirror, the print, the light of its own, whether the print's windows show.
+/// WINDOWS 0 for the prints without panes, the ground's: software OpenGL works out both sides of a branch,
+/// so behind a test the pane's hash would still cost every pixel of the road and grass.
 inline constexpr const char* kVertexLitFragment = TARMAC_LAMP TARMAC_WINDOW_PANE R"(
 in vec2 vLight;
 in vec2 vUv;
@@ -272,12 +274,8 @@ out vec4 fragColor;
 void main() {
     vec4 base = vColor;
     int pattern = int(vSurface.y + 0.5);
-    float window = 0.0;
-    if (pattern > 0) {
-        vec4 print = texture(uPatterns, vec3(vUv, float(pattern - 1)));
-        base.rgb *= print.rgb * 2.0;
-        window = print.a * vSurface.w;
-    }
+    vec4 print = pattern > 0 ? texture(uPatterns, vec3(vUv, float(pattern - 1))) : vec4(0.5, 0.5, 0.5, 0.0);
+    base.rgb *= print.rgb * 2.0;
     vec3 p = vShadowPoint;
     bool outside = uShadows == 0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0;
     float shadow = outside ? 1.0 : texture(uShadowMap, p);
@@ -287,7 +285,10 @@ void main() {
     light += lamps(vLamps, n, world);
 #endif
     vec3 colour = base.rgb * light;
+#if WINDOWS
+    float window = print.a * vSurface.w;
     if (window > 0.0) colour = mix(colour, windowPane(vUv, light, uHorizon), window);
+#endif
     colour += vColor.rgb * vSurface.z;
     // Fog by the square of the distance, as the full program has it.
     float depth2 = dot(vToEye, vToEye) * uFogDensity * uFogDensity;
