@@ -20,7 +20,7 @@ namespace {
 float boundingRadius(const Mat4& m) {
     float sum = 0;
     for (int c = 0; c < 3; ++c) {
-        Vec3 axis{m.at(0, c), m.at(1, c), m.at(2, c)};
+        Vec3 axis = m.column(c);
         sum += dot(axis, axis);
     }
     return 0.5f * std::sqrt(sum);
@@ -30,18 +30,12 @@ float boundingRadius(const Mat4& m) {
 float largestScale(const Mat4& m) {
     float most = 0;
     for (int c = 0; c < 3; ++c)
-        most = std::max(most, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
+        most = std::max(most, length(m.column(c)));
     return most;
 }
 
 bool mirrored(const Mat4& m) {
-    Vec3 x{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, y{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
-        z{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
-    return dot(cross(x, y), z) < 0;
-}
-
-Vec3 centreOf(const Mat4& m) {
-    return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    return dot(cross(m.column(0), m.column(1)), m.column(2)) < 0;
 }
 
 /// The sphere that holds a model's part placed by `model`: the part lies about its own middle, which may be
@@ -263,7 +257,7 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         if (item.mesh && meshOf_.back() != ModelMeshes::kNone) {
             bounds_.push_back(modelBounds(model, meshes_[meshOf_.back()]));
         } else {
-            bounds_.push_back({centreOf(model), boundingRadius(model)});
+            bounds_.push_back({model.column(3), boundingRadius(model)});
         }
         order_.push_back({view.project(bounds_.back().first).z, i});
         lampLists_.push_back(lampsReaching(item, bounds_.back()));
@@ -424,7 +418,7 @@ void SceneRenderer::drawReflection(const FrameScene& scene) {
     // Mirrored in the floor's height: y goes to 2h - y, which turns every face inside out.
     Mat4 mirror;
     mirror.at(1, 1) = -1;
-    mirror.at(1, 3) = 2 * centreOf(floor->model).y;
+    mirror.at(1, 3) = 2 * floor->model.column(3).y;
     for (GLuint lit : lit_) {
         if (!lit) continue;
         glUseProgram(lit);

@@ -7,10 +7,6 @@ namespace tarmac::frontend {
 
 namespace {
 
-Vec3 column(const Mat4& m, int c) {
-    return {m.at(0, c), m.at(1, c), m.at(2, c)};
-}
-
 /// Within this far of the point (metres), a shape is the surface the text sits on.
 constexpr float kSurface = 0.05f;
 
@@ -18,7 +14,7 @@ constexpr float kSurface = 0.05f;
 
 Vec3 eyeOf(const Mat4& view) {
     // view = [R | t] with t = -R * eye, so eye = -R^T * t.
-    Vec3 t = column(view, 3);
+    Vec3 t = view.column(3);
     Vec3 eye;
     for (int j = 0; j < 3; ++j) {
         float v = -(view.at(0, j) * t.x + view.at(1, j) * t.y + view.at(2, j) * t.z);
@@ -34,13 +30,13 @@ bool hiddenBehindShapes(const FrameScene& scene, Vec3 eye, Vec3 point) {
     // The segment stops short of the point, so the surface under the text does not count.
     const float end = 1 - kSurface / length;
     for (const DrawItem& item : scene.items) {
-        Vec3 origin = column(item.model, 3);
+        Vec3 origin = item.model.column(3);
         bool holdsPoint = true, blocked = true;
         float enter = 0, leave = end;
         for (int axis = 0; axis < 3 && blocked; ++axis) {
             // The model's columns are the shape's axes, each as long as its size; the unit shape spans
             // -0.5..0.5 along each (a plane has no thickness).
-            Vec3 a = column(item.model, axis);
+            Vec3 a = item.model.column(axis);
             float size2 = dot(a, a);
             if (size2 < 1e-12f) {
                 blocked = false;

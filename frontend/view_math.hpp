@@ -13,6 +13,9 @@ struct Mat4 {
 
     float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
     float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    /// The top three rows of a column: an axis of a placement for 0 to 2 (its length the scale), its
+    /// position for 3.
+    Vec3 column(int col) const { return {at(0, col), at(1, col), at(2, col)}; }
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
     /// The point p transformed, with the divide by w.
     Vec3 project(Vec3 p, float* wOut = nullptr) const;

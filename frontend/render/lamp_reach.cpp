@@ -35,11 +35,11 @@ bool reachesSphere(const LampReach& reach, Vec3 centre, float radius) {
 }
 
 bool reachesBox(const LampReach& reach, const Mat4& model) {
-    const Vec3 centre{model.at(0, 3), model.at(1, 3), model.at(2, 3)};
+    const Vec3 centre = model.column(3);
     Vec3 axes[3];
     float lengths[3], squares = 0;
     for (int c = 0; c < 3; ++c) {
-        axes[c] = {model.at(0, c), model.at(1, c), model.at(2, c)};
+        axes[c] = model.column(c);
         lengths[c] = length(axes[c]);
         squares += lengths[c] * lengths[c];
     }

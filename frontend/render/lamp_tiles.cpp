@@ -10,10 +10,6 @@ namespace {
 /// Neighbouring pieces overlap by this much, in metres, each way: their edges come from different matrices.
 constexpr float kOverlapMetres = 0.02f;
 
-Vec3 column(const Mat4& m, int c) {
-    return {m.at(0, c), m.at(1, c), m.at(2, c)};
-}
-
 void setColumn(Mat4& m, int c, Vec3 v) {
     m.at(0, c) = v.x;
     m.at(1, c) = v.y;
@@ -27,14 +23,14 @@ bool cuttable(const DrawItem& item) {
     // A see-through shape would show the pieces' inner faces; a mirroring floor is found whole elsewhere.
     if (item.mesh || item.ghost || item.reflection > 0 || item.color.a < 1) return false;
     return item.shape == MeshShape::Plane ||
-           (item.shape == MeshShape::Box && length(column(item.model, 1)) <= kSlabMetres);
+           (item.shape == MeshShape::Box && length(item.model.column(1)) <= kSlabMetres);
 }
 
 /// Every face of a piece lit as its top is: where two pieces meet, a pixel of one's side within the other
 /// that wins the depth test against its top by a hair then shows the top's colour, not a side lit head-on
 /// by a lamp. A slab's outer sides are its kerbs, a few centimetres high.
 void litAsTop(Mat4& normal) {
-    const Vec3 up = column(normal, 1);
+    const Vec3 up = normal.column(1);
     setColumn(normal, 0, up);
     setColumn(normal, 2, up);
 }
@@ -43,12 +39,12 @@ void litAsTop(Mat4& normal) {
 
 void LampTiles::cutAlong(const DrawItem& item, int axis) {
     cuts_.assign({-0.5f, 0.5f});
-    const Vec3 along = column(item.model, axis);
+    const Vec3 along = item.model.column(axis);
     const float metres = length(along);
     if (metres <= 2 * kTileMetres) return;
     // Each lamp's reach as a stretch of the axis, in the unit shape's measure, joined where they overlap.
     lit_.clear();
-    const Vec3 centre = column(item.model, 3);
+    const Vec3 centre = item.model.column(3);
     for (const LampReach* r : reaching_) {
         const float at = dot(r->centre - centre, along) / (metres * metres), half = r->radius / metres;
         lit_.push_back({std::max(at - half, -0.5f), std::min(at + half, 0.5f)});
@@ -91,7 +87,7 @@ const std::vector<DrawItem>& LampTiles::cut(const std::vector<DrawItem>& items,
             continue;
         }
         anyCut = true;
-        const Vec3 x = column(item.model, 0), z = column(item.model, 2), centre = column(item.model, 3);
+        const Vec3 x = item.model.column(0), z = item.model.column(2), centre = item.model.column(3);
         const float ox = kOverlapMetres / std::max(length(x), 1e-6f),
                     oz = kOverlapMetres / std::max(length(z), 1e-6f);
         for (std::size_t i = 0; i + 1 < cuts_.size(); ++i)
