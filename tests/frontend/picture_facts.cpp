@@ -45,9 +45,10 @@ int step(float v, int steps) {
     return std::clamp(static_cast<int>(v * steps), 0, steps - 1);
 }
 
-float saturation(Color c) {
+/// Not grey and not near black.
+bool clearlyColoured(Color c) {
     float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
-    return hi > 0 ? (hi - lo) / hi : 0;
+    return hi > 0.15f && (hi - lo) / hi > 0.35f;
 }
 }  // namespace
 
@@ -61,25 +62,37 @@ int distinctColours(const Picture& p, const frontend::ScreenRect& region) {
     return static_cast<int>(seen.size());
 }
 
+bool sameHue(Color a, Color b, float tolerance) {
+    float sa = a.r + a.g + a.b, sb = b.r + b.g + b.b;
+    if (sa < 0.1f || sb <= 0) return false;
+    // Lighting scales a flat colour, so the shares of red, green and blue stay nearly the same.
+    float d =
+        std::fabs(a.r / sa - b.r / sb) + std::fabs(a.g / sa - b.g / sb) + std::fabs(a.b / sa - b.b / sb);
+    return d < tolerance;
+}
+
 int pixelsOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region) {
-    float sum = colour.r + colour.g + colour.b;
     int n = 0;
     each(p, region, [&](Color c) {
-        float s = c.r + c.g + c.b;
-        if (s < 0.1f || sum <= 0) return;
-        // Lighting scales a flat colour, so the shares of red, green and blue stay nearly the same.
-        float d = std::fabs(c.r / s - colour.r / sum) + std::fabs(c.g / s - colour.g / sum) +
-                  std::fabs(c.b / s - colour.b / sum);
-        if (d < 0.06f) ++n;
+        if (sameHue(c, colour, 0.06f)) ++n;
     });
     return n;
+}
+
+float shareOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region) {
+    int coloured = 0, matching = 0;
+    each(p, region, [&](Color c) {
+        if (!clearlyColoured(c)) return;
+        ++coloured;
+        if (sameHue(c, colour, 0.1f)) ++matching;
+    });
+    return coloured ? static_cast<float>(matching) / static_cast<float>(coloured) : 0;
 }
 
 std::optional<Color> dominantColour(const Picture& p, const frontend::ScreenRect& region) {
     std::map<std::tuple<int, int, int>, int> counts;
     each(p, region, [&](Color c) {
-        if (saturation(c) > 0.35f && std::max({c.r, c.g, c.b}) > 0.15f)
-            ++counts[{step(c.r, 8), step(c.g, 8), step(c.b, 8)}];
+        if (clearlyColoured(c)) ++counts[{step(c.r, 8), step(c.g, 8), step(c.b, 8)}];
     });
     if (counts.empty()) return std::nullopt;
     auto best =

@@ -25,8 +25,15 @@ struct Picture {
 int distinctColours(const Picture& p, const frontend::ScreenRect& region);
 frontend::ScreenRect whole(const Picture& p);
 
+/// Whether two colours have the same hue and saturation at any brightness, within `tolerance` of summed
+/// channel shares; a near-black colour has no hue to compare.
+bool sameHue(Color a, Color b, float tolerance);
+
 /// Pixels whose hue and saturation are those of `colour`, at any brightness that lighting gives.
 int pixelsOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region);
+
+/// The share 0..1 of a region's clearly coloured (not grey) pixels that have the hue of `colour`.
+float shareOfColour(const Picture& p, Color colour, const frontend::ScreenRect& region);
 
 /// The most common clearly coloured (not grey) colour of a region, in steps of 1/8; none when all is grey.
 std::optional<Color> dominantColour(const Picture& p, const frontend::ScreenRect& region);

@@ -4,6 +4,7 @@
 //     --not-uniform                     the picture is not one flat colour
 //     --colour R,G,B                    that colour shows (0..1 each, any shade of it)
 //     --busy AX,AY,OX,OY,W,H            the region of that interface rect is not empty
+//     --dominant R,G,B AX,AY,OX,OY,W,H  most of the region's colour (not its greys) is that colour
 //     --dominant-changes OTHER AX,AY,OX,OY,W,H
 //                                       the region's main colour differs from the same region of OTHER
 //     --darker-than OTHER SHARE         the picture's mean brightness is under SHARE times OTHER's
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << "usage: screenshot_check FILE [--not-uniform] [--colour R,G,B] [--busy AX,AY,OX,OY,W,H] "
-                     "[--dominant-changes OTHER AX,AY,OX,OY,W,H] [--darker-than OTHER SHARE]\n";
+                     "[--dominant R,G,B AX,AY,OX,OY,W,H] [--dominant-changes OTHER AX,AY,OX,OY,W,H] "
+                     "[--darker-than OTHER SHARE]\n";
         return 2;
     }
     std::string error;
@@ -91,6 +93,16 @@ int main(int argc, char** argv) {
             if (!value || !rectArg(*value, rect)) return std::cerr << "--busy takes AX,AY,OX,OY,W,H\n", 2;
             if (distinctColours(*picture, partRegion(*picture, rect)) < 3)
                 fail("the region " + *value + " is empty");
+        } else if (a == "--dominant") {
+            const std::string* colour = next();
+            const std::string* value = next();
+            if (!colour || !numbers(*colour, v, 3) || !value || !rectArg(*value, rect))
+                return std::cerr << "--dominant takes R,G,B AX,AY,OX,OY,W,H\n", 2;
+            Color wanted{v[0], v[1], v[2], 1};
+            float share = shareOfColour(*picture, wanted, uiRegion(*picture, rect));
+            if (share < 0.5f)
+                fail("only " + std::to_string(static_cast<int>(share * 100)) + "% of the colour in " +
+                     *value + " is " + describe(wanted));
         } else if (a == "--dominant-changes") {
             const std::string* other = next();
             const std::string* value = next();

@@ -171,7 +171,8 @@ await tap('car11');
 await tap('paint');
 await tap('red');
 await shot('painted');
-pictureCheck('painted', '--colour', red, '--dominant-changes', shots.garage, garageCar);
+// The first car is white, so the painted car's main colour is checked, not a change from the garage's.
+pictureCheck('painted', '--dominant', red, garageCar);
 await tap('closePaint');
 
 // A city drive: the play menu, free roam, the first city, its first map, a handling preset.
@@ -189,6 +190,9 @@ const moving = await until((d) => { const c = drivenCar(d); return c && c.speed 
 check(!!moving, `holding GAS drives (${moving ? drivenCar(moving).speed.toFixed(1) : 'no'} km/h)`);
 const turned = moving && Math.abs(drivenCar(moving).heading - drivenCar(city).heading);
 check(moving && Math.min(turned, 360 - turned) > 1, `steering at the same time turns the car (${turned && turned.toFixed(1)} degrees)`);
+// Taken at once: held much longer, full lock turns the car into the kerb and the shade of the houses.
+await shot('driven');
+pictureCheck('driven', '--colour', red, '--differs', shots.city, road);
 // The engine runs: the sound that goes to the speakers is not silence.
 const loudness = await page.evaluate(async () => {
   const sdl = Module['SDL2'];
@@ -206,8 +210,6 @@ const loudness = await page.evaluate(async () => {
   return loudest;
 });
 check(loudness > 0.001, `the engine is heard through Web Audio (RMS ${loudness.toFixed(4)})`);
-await shot('driven');
-pictureCheck('driven', '--colour', red, '--differs', shots.city, road);
 await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 
 // Pause, then quit to the garage.
