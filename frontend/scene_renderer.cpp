@@ -69,6 +69,17 @@ bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     return true;
 }
 
+/// A shape of its own whose highest point lies under half a metre: the ground, a road, a pavement, a kerb.
+/// What stands on the ground hides much of it; the ground hides little but more ground.
+bool liesFlat(const DrawItem& item) {
+    if (item.mesh) return false;
+    const Mat4& m = item.model;
+    // A unit shape's corners reach half of each axis either way; a plane has no height of its own.
+    float thickness = item.shape == MeshShape::Plane ? 0 : std::fabs(m.at(1, 1));
+    float top = m.at(1, 3) + 0.5f * (std::fabs(m.at(1, 0)) + thickness + std::fabs(m.at(1, 2)));
+    return top < 0.5f;
+}
+
 /// Drawn over what lies behind it: see-through and not glass, which hides what it covers.
 bool blendedItem(const DrawItem& item) {
     return item.color.a < 1 && item.finish != Finish::Glass;
@@ -172,11 +183,10 @@ std::uint32_t SceneRenderer::lampsReaching(const DrawItem& item, const std::pair
     return list | count;
 }
 
-std::pair<SceneRenderer::Layer, std::size_t> SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
-                                                                      std::size_t index) const {
+SceneRenderer::DrawGroup SceneRenderer::drawGroup(const std::vector<DrawItem>& items, std::size_t index) const {
     const DrawItem& item = items[index];
     const Layer layer = item.ghost ? Layer::Ghost : blendedItem(item) ? Layer::SeeThrough : Layer::Solid;
-    return {layer, meshOf_[index]};
+    return {layer, layer == Layer::Solid && flat_[index], meshOf_[index]};
 }
 
 void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<DrawItem>& items,
@@ -190,7 +200,7 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<Dra
         while (end < byMesh_.size() && group(end) == group(first))
             ++end;
         run = end;
-        auto [layer, mesh] = group(first);
+        const auto [layer, flat, mesh] = group(first);
         const bool blended = layer != Layer::Solid;
         // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
         if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
@@ -247,12 +257,14 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
     bounds_.clear();
     lampLists_.clear();
     meshOf_.clear();
+    flat_.clear();
     // Wide ground under lamps is drawn in tiles, each lit by the lamps that reach it alone.
     const std::vector<DrawItem>& items = tiles_.cut(scene.items, reaches_);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         meshOf_.push_back(item.mesh ? models_.find(*item.mesh, meshes_)
                                     : static_cast<std::size_t>(item.shape));
+        flat_.push_back(liesFlat(item));
         const Mat4& model = item.model;
         if (item.mesh && meshOf_.back() != ModelMeshes::kNone) {
             bounds_.push_back(modelBounds(model, meshes_[meshOf_.back()]));
@@ -262,21 +274,20 @@ void SceneRenderer::upload(const FrameScene& scene, const Mat4& view, const Mat4
         order_.push_back({view.project(bounds_.back().first).z, i});
         lampLists_.push_back(lampsReaching(item, bounds_.back()));
     }
-    // Near shapes first, so the depth test spares the shading of what they hide; then one draw per mesh.
+    // Near shapes first, so the depth test spares the shading of what they hide; then one draw per group.
     // See-through shapes (smoke, fading skid marks, lenses) come after every solid one, far to near, so they
     // blend over what lies behind them.
     std::sort(order_.begin(), order_.end());
     byMesh_.resize(order_.size());
     for (std::size_t k = 0; k < byMesh_.size(); ++k)
         byMesh_[k] = k;
-    constexpr auto kPlane = static_cast<std::size_t>(MeshShape::Plane);
     std::sort(byMesh_.begin(), byMesh_.end(), [&](std::size_t a, std::size_t b) {
         auto ga = drawGroup(items, order_[a].second), gb = drawGroup(items, order_[b].second);
         if (ga != gb) return ga < gb;
-        if (ga.first != Layer::Solid) return a > b;
-        // Ground prints lie in layers, a lane line over the road over the grass: the top one first, so the
+        if (ga.layer != Layer::Solid) return a > b;
+        // The ground lies in layers, a lane line over the road over the grass: the top one first, so the
         // depth test spares the shading of each layer where the one above covers it.
-        if (ga.second == kPlane) {
+        if (ga.flat) {
             float ya = bounds_[order_[a].second].first.y, yb = bounds_[order_[b].second].first.y;
             if (ya != yb) return ya > yb;
         }

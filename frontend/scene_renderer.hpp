@@ -96,8 +96,16 @@ private:
                          kLitVariants = 16;
     /// The lit program an item needs, given the lamps that reach it.
     int litVariant(const DrawItem& item, std::uint32_t lamps) const;
-    /// An item's layer and mesh: the order its batch draws in.
-    std::pair<Layer, std::size_t> drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
+    /// What a batch holds, in the order the batches draw: the layer, then the standing shapes before those
+    /// that lie flat (the ground, which standing shapes hide much of and which hides little but more
+    /// ground), then the mesh.
+    struct DrawGroup {
+        Layer layer;
+        bool flat;
+        std::size_t mesh;
+        auto operator<=>(const DrawGroup&) const = default;
+    };
+    DrawGroup drawGroup(const std::vector<DrawItem>& items, std::size_t index) const;
     /// Fills the instance buffer, near to far, with the shapes in the camera's view for the lit pass and,
     /// given the sun's view, with those in the shadow map's box for the shadow pass.
     void upload(const FrameScene& scene, const Mat4& view, const Mat4& viewProjection,
@@ -143,8 +151,10 @@ private:
     ModelMeshes models_;
     /// Each draw item's index in `meshes_`, or `ModelMeshes::kNone`.
     std::vector<std::size_t> meshOf_;
-    /// Indices into `order_`, grouped by mesh, solid ones first; near to far within a solid mesh, far to
-    /// near within a see-through one.
+    /// Whether each draw item lies flat, as `liesFlat` tells.
+    std::vector<bool> flat_;
+    /// Indices into `order_`, grouped by `drawGroup`; near to far within a group of standing solid shapes,
+    /// the highest first within one of flat ones, far to near within a see-through one.
     std::vector<std::size_t> byMesh_;
     /// The lamp arrays of the programs that shade lamps, by `litVariant`.
     std::array<LampUniforms, kLitVariants> lampUniforms_{};
