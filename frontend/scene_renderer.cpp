@@ -88,7 +88,9 @@ bool blendedItem(const DrawItem& item) {
 }  // namespace
 
 int SceneRenderer::litVariant(const DrawItem& item, std::uint32_t lamps) const {
-    const bool shiny = item.finish != Finish::Matte;
+    // On software OpenGL a mirroring floor, half the showroom's screen, is lit as a matte one: what it
+    // mirrors shows in it all the same, and its own highlight is not worth a full program on every pixel.
+    const bool shiny = item.finish != Finish::Matte && !(vertexLit_ && item.reflection > 0);
     const int atCorners = kVertexLitVariant | (item.pattern == Pattern::Facade ? kWindowsVariant : 0);
     return (lamps != 0 ? kLampsVariant : 0) | (shiny ? kShinyVariant : vertexLit_ ? atCorners : 0);
 }
@@ -202,8 +204,9 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<Dra
         run = end;
         const auto [layer, flat, mesh] = group(first);
         const bool blended = layer != Layer::Solid;
-        // See-through shapes cast no shadow; planes lie flat under everything, so theirs is not worth a pass.
-        if (mesh == ModelMeshes::kNone || (casters && (blended || mesh == kPlane))) continue;
+        // See-through shapes cast no shadow, nor do planes; the ground's would fall on itself, a kerb's fall
+        // shorter than a texel of the map.
+        if (mesh == ModelMeshes::kNone || (casters && (blended || flat || mesh == kPlane))) continue;
         // A car casts its shadow outline from its body, its other parts nothing.
         const std::size_t drawn = casters ? models_.shadowCaster(mesh) : mesh;
         if (drawn == ModelMeshes::kNone) continue;
