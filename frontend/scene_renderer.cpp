@@ -69,10 +69,10 @@ bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     return true;
 }
 
-/// A shape of its own whose highest point lies under half a metre: the ground, a road, a pavement, a kerb.
+/// A plane or a box whose highest point lies under half a metre: the ground, a road, a pavement, a kerb.
 /// What stands on the ground hides much of it; the ground hides little but more ground.
 bool liesFlat(const DrawItem& item) {
-    if (item.mesh) return false;
+    if (item.mesh || (item.shape != MeshShape::Box && item.shape != MeshShape::Plane)) return false;
     const Mat4& m = item.model;
     // A unit shape's corners reach half of each axis either way; a plane has no height of its own.
     float thickness = item.shape == MeshShape::Plane ? 0 : std::fabs(m.at(1, 1));
@@ -185,7 +185,8 @@ std::uint32_t SceneRenderer::lampsReaching(const DrawItem& item, const std::pair
     return list | count;
 }
 
-SceneRenderer::DrawGroup SceneRenderer::drawGroup(const std::vector<DrawItem>& items, std::size_t index) const {
+SceneRenderer::DrawGroup SceneRenderer::drawGroup(const std::vector<DrawItem>& items,
+                                                  std::size_t index) const {
     const DrawItem& item = items[index];
     const Layer layer = item.ghost ? Layer::Ghost : blendedItem(item) ? Layer::SeeThrough : Layer::Solid;
     return {layer, layer == Layer::Solid && flat_[index], meshOf_[index]};
@@ -204,8 +205,8 @@ void SceneRenderer::appendBatches(std::vector<Batch>& out, const std::vector<Dra
         run = end;
         const auto [layer, flat, mesh] = group(first);
         const bool blended = layer != Layer::Solid;
-        // See-through shapes cast no shadow, nor do planes; the ground's would fall on itself, a kerb's fall
-        // shorter than a texel of the map.
+        // See-through shapes cast no shadow, nor do planes; the ground's would fall on itself, and a kerb's
+        // reaches a few texels of the map at most.
         if (mesh == ModelMeshes::kNone || (casters && (blended || flat || mesh == kPlane))) continue;
         // A car casts its shadow outline from its body, its other parts nothing.
         const std::size_t drawn = casters ? models_.shadowCaster(mesh) : mesh;
