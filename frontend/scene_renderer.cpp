@@ -44,18 +44,6 @@ std::pair<Vec3, float> modelBounds(const Mat4& model, const GpuMesh& mesh) {
     return {model.project(mesh.centre), mesh.radius * largestScale(model)};
 }
 
-/// Where the eye of a view matrix stands: its rotation is orthonormal, so the eye is minus its transposed
-/// rotation times its translation.
-Vec3 eyeOf(const Mat4& view) {
-    Vec3 eye{};
-    for (int r = 0; r < 3; ++r) {
-        eye.x -= view.at(r, 0) * view.at(r, 3);
-        eye.y -= view.at(r, 1) * view.at(r, 3);
-        eye.z -= view.at(r, 2) * view.at(r, 3);
-    }
-    return eye;
-}
-
 /// False when the sphere lies wholly outside one of the six clip planes of `viewProjection`.
 bool inView(const Mat4& viewProjection, Vec3 centre, float radius) {
     const Mat4& m = viewProjection;

@@ -12,17 +12,6 @@ constexpr float kSurface = 0.05f;
 
 }  // namespace
 
-Vec3 eyeOf(const Mat4& view) {
-    // view = [R | t] with t = -R * eye, so eye = -R^T * t.
-    Vec3 t = view.column(3);
-    Vec3 eye;
-    for (int j = 0; j < 3; ++j) {
-        float v = -(view.at(0, j) * t.x + view.at(1, j) * t.y + view.at(2, j) * t.z);
-        (j == 0 ? eye.x : j == 1 ? eye.y : eye.z) = v;
-    }
-    return eye;
-}
-
 bool hiddenBehindShapes(const FrameScene& scene, Vec3 eye, Vec3 point) {
     Vec3 ray = point - eye;
     float length = std::sqrt(dot(ray, ray));

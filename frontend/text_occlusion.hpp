@@ -5,9 +5,6 @@
 
 namespace tarmac::frontend {
 
-/// The eye of a view matrix made by `viewFrom` or `lookAt`.
-Vec3 eyeOf(const Mat4& view);
-
 /// True when a drawn shape lies between `eye` and `point`. Shapes count as their boxes. The surface the text
 /// is written on does not hide it: a plane that holds the point (the plate), a solid reached within a few
 /// centimetres of it (the body just under the plate) or one that holds it deep inside (a rear window's

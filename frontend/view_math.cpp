@@ -68,6 +68,12 @@ Mat4 viewFrom(Vec3 position, Quat q) {
     return viewOfAxes(q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1}), position);
 }
 
+Vec3 eyeOf(const Mat4& view) {
+    // view = [R | t] with t = -R * eye, and R is orthonormal, so eye = -R^T * t.
+    const Vec3 t = view.column(3);
+    return -Vec3{dot(view.column(0), t), dot(view.column(1), t), dot(view.column(2), t)};
+}
+
 Mat4 lookAt(Vec3 eye, Vec3 target) {
     Vec3 z = normalized(target - eye);
     Vec3 up = std::fabs(z.y) > 0.999f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};

@@ -27,6 +27,8 @@ Mat4 transform(Vec3 position, Quat rotation, Vec3 scale = {1, 1, 1});
 Mat4 normalTransform(Quat rotation, Vec3 scale);
 /// From world to the view of an eye at `position` turned by `rotation` (looking along its +z).
 Mat4 viewFrom(Vec3 position, Quat rotation);
+/// Where the eye of a view matrix made by `viewFrom` or `lookAt` stands.
+Vec3 eyeOf(const Mat4& view);
 /// The eye at `eye` looking at `target`, y up.
 Mat4 lookAt(Vec3 eye, Vec3 target);
 /// Perspective with a vertical field of view in degrees; depth -1 at `nearZ`, 1 at `farZ`.
